@@ -30,10 +30,12 @@ test:
 # The soak (tests/gui/soak/run-soak): the desktop program in one scripted
 # session of about SOAK_MINUTES minutes (5,300 commands, 200 Properties
 # edits, 100 rounds of Data Editor edits, scripts, imports, fits, saves,
-# Viewer tabs, exported graphs, modal panels and dialogs, D-Bus requests
-# every 100 ms, some with pages of output or a do-file changed on disk),
-# every command, effect, window and request checked against what was done,
-# the requests counted sent, ran and answered busy.
+# Viewer tabs, exported graphs, modal panels and dialogs, Break of a
+# running command and of a read from a FIFO, commands that run longer than
+# a request may wait, D-Bus requests every 100 ms, some with pages of
+# output or a do-file changed on disk), every command, effect, window and
+# request checked against what was done, the requests counted sent, ran
+# and answered busy, each answer held to what the request did.
 # Two such sessions run side by side, their reports printed when both end:
 # the test tree's, which must end without a crash, a sanitizer error or a
 # leak, and the optimized tree's, whose resident memory at the end must lie

@@ -20,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -113,6 +114,12 @@ def signed_site(name):
     return installation(name), site
 
 
+def update_folders(tmp):
+    """The work folders of updates in the temporary folder tmp (named as
+    a session's temporary files, with the letter U)."""
+    return sorted(n for n in os.listdir(tmp) if n.startswith("SU") and os.path.isdir(os.path.join(tmp, n)))
+
+
 def run(inst, do, env_extra=None, home=None, quiet=True):
     """Runs orvel -q (or with its banner) of the installation on the
     do-file's lines, in a fresh home or the one given; what it printed
@@ -125,7 +132,7 @@ def run(inst, do, env_extra=None, home=None, quiet=True):
     wide = "set linesize 255\n"
     r = subprocess.run([os.path.join(inst, "orvel")] + (["-q"] if quiet else []), input=wide + do, cwd=home, env=env,
                        capture_output=True, text=True, timeout=120)
-    leftovers = [n for n in os.listdir(tmp) if n.startswith("OVUP_")]
+    leftovers = update_folders(tmp)
     out = r.stdout + r.stderr
     return out.replace("\n. " + wide, "", 1), leftovers
 
@@ -224,6 +231,45 @@ def archive_of_the_level_is_unpacked_and_checked():
               "ado files successfully downloaded", "ado files successfully installed.")
     assert read(base(inst, "n/newcmd.ado")) == NEWCMD
     assert left == [], left
+
+
+@case
+def a_killed_update_leaves_its_work_folder_to_the_next_start():
+    # A session killed (SIGKILL: nothing of it runs to clean up) while it
+    # copies the level's archive, which never comes (a FIFO nobody writes),
+    # leaves its work folder in the temporary folder, with what it unpacked
+    # (a folder within it here); the next session's start removes it all.
+    inst = installation("killed")
+    site = os.path.join(SCRATCH, "killed-site")
+    u = ado_site(site)
+    archive = os.path.join(u, "ado/ado_20Dec2017.zip")
+    write(archive, zip_bytes({"contents": read(os.path.join(u, "ado/contents")), "newcmd.ado": NEWCMD}))
+    sign(u)
+    os.remove(archive)
+    os.mkfifo(archive)
+    home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+    tmp = os.path.join(home, "tmp")
+    env = sealed_env(home, tmp, LC_ALL="C.UTF-8")
+    p = subprocess.Popen([os.path.join(inst, "orvel"), "-q"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, cwd=home, env=env, text=True)
+    try:
+        p.stdin.write(f"update all, from({site}) exit\n")
+        p.stdin.flush()
+        left = []
+        for _ in range(6000):
+            left = update_folders(tmp)
+            if left or p.poll() is not None:
+                break
+            time.sleep(0.01)
+        assert left, "the stalled update made no work folder"
+        write(os.path.join(tmp, left[0], "bin/tool.sh"), "echo tool\n")
+    finally:
+        p.kill()
+        p.wait()
+    assert update_folders(tmp) == left, update_folders(tmp)
+    out, after = run(inst, 'display "started"\n', home=home)
+    expect_in(out, "started")
+    assert after == [], after
 
 
 @case

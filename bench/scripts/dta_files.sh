@@ -27,7 +27,7 @@ size=$(stat -c %s "$dir/big.dta")
 start=$(date +%s.%N)
 cat "$dir/big.dta" > /dev/null
 end=$(date +%s.%N)
-awk -v s="$(secs 1)" -v u="$(secs 2)" -v d="$(secs 3)" -v a="$start" -v b="$end" -v n="$size" 'BEGIN {
-  mb = n / 1e6; c = b - a
+awk -v s="$(secs 1)" -v u="$(secs 2)" -v d="$(secs 3)" -v a="$start" -v b="$end" -v n="$size" "$figures_awk"'BEGIN {
+  mb = n / 1e6; c = b - a; need(s, "dta_files: save"); need(u, "dta_files: use"); need(d, "dta_files: describe using"); need(c, "dta_files: cat")
   printf "dta_files: %.0f MB; save %.2f s (%.0f MB/s), use %.2f s (%.0f MB/s), describe using %.3f s; cat > /dev/null %.2f s (%.0f MB/s)\n",
-    mb, s, (s > 0 ? mb / s : 0), u, (u > 0 ? mb / u : 0), d, c, (c > 0 ? mb / c : 0) }'
+    mb, s, mb / s, u, mb / u, d, c, mb / c }'

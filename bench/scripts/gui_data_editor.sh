@@ -93,15 +93,16 @@ for n in 1000 "$big"; do
   awk -v n="$n" -v o="$(field open_to_paint_ms "$f" 1)" -v p50="$(field p50_ms "$f" 2)" -v p99="$(field p99_ms "$f" 2)" \
       -v mx="$(field max_ms "$f" 2)" -v c="$(field cells "$f" 2)" -v top="$(field top "$f" 2)" -v rows="$(field nrows "$f" 2)" \
       -v r0="$rss0" -v r1="$rss1" -v fo="$(field open_to_paint_ms "$f" 3)" -v t="$t" \
-      -v k50="$(field frame_p50_ms "$f")" -v k99="$(field frame_p99_ms "$f")" -v kmx="$(field frame_max_ms "$f")" 'BEGIN {
+      -v k50="$(field frame_p50_ms "$f")" -v k99="$(field frame_p99_ms "$f")" -v kmx="$(field frame_max_ms "$f")" "$figures_awk"'BEGIN {
     split(t, tm, " ")
     printf "%d obs: browse to first paint %.2f ms, memory on opening %+.1f MB; paint median %.3f ms, p99 %.3f ms, max %.3f ms; cells read = %s; knob at the end: top %d of %d rows\n", n, o, (r1 - r0) / 1024, p50, p99, mx, c, top, rows
     printf "%d obs: PageDown held, frame median %.3f ms, p99 %.3f ms, max %.3f ms\n", n, k50, k99, kmx
-    printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], (tm[2] > 0 ? tm[3] / tm[2] : 0) }'
+    printf "%d obs: browse if x>0.5 %.3f s (to first paint %.1f ms), count if x>0.5 %.3f s, ratio %.2f\n", n, tm[3], fo, tm[2], ratio(tm[3], tm[2], n " obs: browse if vs count if") }'
 done
 awk -v a="$(field open_to_paint_ms "$dir/de1000.out" 1)" -v b="$(field open_to_paint_ms "$dir/de$big.out" 1)" \
-    -v c="$(field p99_ms "$dir/de1000.out" 2)" -v d="$(field p99_ms "$dir/de$big.out" 2)" -v n="$big" 'BEGIN {
-  printf "ratios %d obs / 1,000 obs: browse to first paint %.2f, paint p99 %.2f\n", n, b / a, d / c }'
+    -v c="$(field p99_ms "$dir/de1000.out" 2)" -v d="$(field p99_ms "$dir/de$big.out" 2)" -v n="$big" "$figures_awk"'BEGIN {
+  printf "ratios %d obs / 1,000 obs: browse to first paint %.2f, paint p99 %.2f\n", n,
+    ratio(b, a, "browse to first paint"), ratio(d, c, "paint p99") }'
 
 # Clipboard text of R rows of four columns (a count, a fraction, a word
 # growing with the row and a large number) pasted into an empty dataset

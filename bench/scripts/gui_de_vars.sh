@@ -14,6 +14,7 @@ export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$dir
 (cd "$dir" && HOME="$dir" "$bench" --benchmark_min_time=0.5 2> /dev/null) > "$dir/out.txt"
 cat "$dir/out.txt"
 # Every benchmark reports in milliseconds: its name, then the wall time.
-awk '$1 == "de_list_search" { l = $2 } $1 == "manager_filter_search" { m = $2 } $1 == "plain_filter" { p = $2 }
+awk "$figures_awk"'$1 == "de_list_search" { l = $2 } $1 == "manager_filter_search" { m = $2 } $1 == "plain_filter" { p = $2 }
   $1 == "update_grid_tick" { u = $2 }
-  END { printf "search keystroke over 32,767 variables: list %.2f ms, manager %.2f ms, plain loop %.2f ms; ratios %.1f, %.1f; updateGrid after one tick %.2f ms\n", l, m, p, l / p, m / p, u }' "$dir/out.txt"
+  END { if (figures_failed) exit 1; printf "search keystroke over 32,767 variables: list %.2f ms, manager %.2f ms, plain loop %.2f ms; ratios %.1f, %.1f; updateGrid after one tick %.2f ms\n", l, m, p,
+    ratio(l, p, "variables list search"), ratio(m, p, "variables manager search"), u }' "$dir/out.txt"

@@ -44,7 +44,7 @@ o_prep=$(best time_of prep.do)
 o_graph=$(best time_of graph.do)
 g_prep=$(best gui_time prep.gsc)
 g_graph=$(best gui_time graph.gsc)
-awk -v op="$o_prep" -v og="$o_graph" -v gp="$g_prep" -v gg="$g_graph" -v n="$n" 'BEGIN {
-  o = og - op; g = gg - gp
+awk -v op="$o_prep" -v og="$o_graph" -v gp="$g_prep" -v gg="$g_graph" -v n="$n" "$figures_awk"'BEGIN {
+  o = need(og, "orvel graph") - need(op, "orvel prep"); g = need(gg, "orvel-gui graph") - need(gp, "orvel-gui prep")
   if (o < 0.001) o = 0.001
-  printf "graph7 of %d points: orvel-gui %.3f s, orvel %.3f s, ratio %.2f (target at most 1.5)\n", n, g, o, g / o }'
+  printf "graph7 of %d points: orvel-gui %.3f s, orvel %.3f s, ratio %.2f (target at most 1.5)\n", n, g, o, ratio(g, o, "graph7, orvel-gui less its prep") }'

@@ -38,7 +38,7 @@ for _ in $(seq "$runs"); do
   t=$(loop_gui)
   t_gui=$(awk -v a="$t_gui" -v t="$t" 'BEGIN { print (a == "" || t < a) ? t : a }')
 done
-awk -v a="$t_term" -v b="$t_gui" 'BEGIN { printf "forvalues 1/10^7: orvel %.3f s, orvel-gui %.3f s, ratio %.3f\n", a, b, b / a }'
+awk -v a="$t_term" -v b="$t_gui" "$figures_awk"'BEGIN { printf "forvalues 1/10^7: orvel %.3f s, orvel-gui %.3f s, ratio %.3f\n", a, b, ratio(b, a, "forvalues 1/10^7") }'
 
 # Processor seconds (user + system) of one scripted session.
 cpu_of() {

@@ -39,6 +39,6 @@ for _ in $(seq "$runs"); do
   t=$(lines_in shown.gsc)
   t_shown=$(awk -v a="$t_shown" -v t="$t" 'BEGIN { print (a == "" || t < a) ? t : a }')
 done
-awk -v a="$t_hidden" -v b="$t_shown" 'BEGIN { printf "100,000 displayed lines: hidden %.3f s, shown %.3f s, ratio %.3f\n", a, b, b / a }'
+awk -v a="$t_hidden" -v b="$t_shown" "$figures_awk"'BEGIN { printf "100,000 displayed lines: hidden %.3f s, shown %.3f s, ratio %.3f\n", a, b, ratio(b, a, "100,000 displayed lines") }'
 
 (cd "$dir" && HOME="$dir" "$bench" --benchmark_min_time=0.5)

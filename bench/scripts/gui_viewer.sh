@@ -80,8 +80,8 @@ best() {  # FILE KEYS
 }
 big_keys=$(best big.txt 1) big_none=$(best big.txt 0)
 small_keys=$(best small.txt 1) small_none=$(best small.txt 0)
-awk -v bk="$big_keys" -v bn="$big_none" -v sk="$small_keys" -v sn="$small_none" -v p="$pages" -v n="$lines" 'BEGIN {
-  big = bk - bn; small = sk - sn
+awk -v bk="$big_keys" -v bn="$big_none" -v sk="$small_keys" -v sn="$small_none" -v p="$pages" -v n="$lines" "$figures_awk"'BEGIN {
+  big = need(bk, "big file, keys") - need(bn, "big file, no keys"); small = need(sk, "small file, keys") - need(sn, "small file, no keys")
   if (small <= 0) small = 1e-6
   printf "scrolling %d pages: %d lines %.2f ms a page, 100,000 lines %.2f ms a page, ratio %.2f\n",
-         p, n, big * 1000 / p, small * 1000 / p, big / small }'
+         p, n, big * 1000 / p, small * 1000 / p, ratio(big, small, "scrolling, big file less its start") }'

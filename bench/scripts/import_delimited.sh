@@ -39,8 +39,9 @@ with open('$dir/big.csv', 'w') as f:
   echo 'timer list'
 } > "$dir/import.do"
 (cd "$dir" && HOME="$dir" "$orvel" -q < import.do) > "$dir/out.txt"
-awk -v n="$rows" '
+awk -v n="$rows" "$figures_awk"'
   /^ *[12345]:/ { split($0, a, "="); t[substr($1, 1, 1)] = a[2] + 0 }
   END {
+    for (k = 1; k <= 5; k++) need(t[k], "import delimited: timer " k)
     printf "import delimited of %d rows: %.3f s as the window types it (%.2f x insheet, %.3f s), %.3f s with encoding(UTF-8) (%.2f x); split: %.3f s with bindquote(strict) (%.2f x), %.3f s with rowrange(2:) (%.2f x); target 1.5 x\n", n, t[2], t[2] / t[1], t[1], t[3], t[3] / t[1], t[4], t[4] / t[1], t[5], t[5] / t[1]
   }' "$dir/out.txt"

@@ -27,7 +27,8 @@ p=$(for r in $(seq 1 "$runs"); do (cd "$dir" && secs cp big.bin big3.bin); echo;
 # copy syncs the new file before it takes the name; cp followed by sync of
 # the file is the same work.
 q=$(for r in $(seq 1 "$runs"); do (cd "$dir" && secs sh -c 'cp big.bin big4.bin && sync big4.bin'); echo; done | best)
-awk -v o="$o" -v s="$start" -v p="$p" -v q="$q" 'BEGIN { printf "peer_copy: copy of 1 GB best %.4f s (%.4f s less start-up); cp best %.4f s, ratio %.2f; cp and sync best %.4f s, ratio %.2f\n", o, o - s, p, (o - s) / p, q, (o - s) / q }'
+awk -v o="$o" -v s="$start" -v p="$p" -v q="$q" "$figures_awk"'BEGIN { c = need(o, "copy") - need(s, "start-up")
+  printf "peer_copy: copy of 1 GB best %.4f s (%.4f s less start-up); cp best %.4f s, ratio %.2f; cp and sync best %.4f s, ratio %.2f\n", o, c, p, ratio(c, p, "copy less start-up vs cp"), q, ratio(c, q, "copy less start-up vs cp and sync") }'
 rm -f "$dir/big2.bin" "$dir/big3.bin" "$dir/big4.bin"
 
 port=$((20000 + $$ % 9000))
@@ -39,7 +40,8 @@ echo "copy http://127.0.0.1:$port/web.bin web2.bin, replace" > "$dir/web.do"
 o=$(for r in $(seq 1 "$runs"); do time_of web.do; echo; done | best)
 p=$(for r in $(seq 1 "$runs"); do (cd "$dir" && secs curl -s -o web3.bin "http://127.0.0.1:$port/web.bin"); echo; done | best)
 cmp -s "$dir/web.bin" "$dir/web2.bin" || echo "peer_copy: the downloaded copy differs"
-awk -v o="$o" -v s="$start" -v p="$p" 'BEGIN { printf "peer_copy: copy of 200 MB over loopback best %.4f s (%.4f s less start-up); curl -o best %.4f s; ratio %.2f\n", o, o - s, p, (o - s) / p }'
+awk -v o="$o" -v s="$start" -v p="$p" "$figures_awk"'BEGIN { c = need(o, "copy over loopback") - need(s, "start-up")
+  printf "peer_copy: copy of 200 MB over loopback best %.4f s (%.4f s less start-up); curl -o best %.4f s; ratio %.2f\n", o, c, p, ratio(c, p, "copy over loopback less start-up vs curl") }'
 
 cat > "$dir/count.cpp" <<'CPP'
 #include <fcntl.h>

@@ -117,12 +117,15 @@ for shape in "96 88" "$width $lrec"; do
   np_what=generate; [ $what = xb ] && np_what=predict
   for r in $(seq 1 "$BENCH_RUNS"); do
     echo "$("$dir/newvar_bound" "$ORVEL_THREADS" "$w" $what "$at") $(cd "$dir" && "$py" np.py $np_what)"
-  done | awk -v what=$what -v w="$w" -v at="$at" '{ b[NR-1] = $1; p[NR-1] = $2; n = NR }
+  done | awk -v what=$what -v w="$w" -v at="$at" -v runs="$BENCH_RUNS" "$figures_awk"'
+    NF != 2 { printf "bench: bound %s: turn %d holds %d times\n", what, NR, NF > "/dev/stderr"; figures_failed = 1; exit 1 }
+    { b[NR-1] = need($1, "bound " what); p[NR-1] = need($2, "numpy " what); n = NR }
     function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
     function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
-    END { sort(b, n); sort(p, n); mb = median(b, n); mp = median(p, n)
+    END { if (figures_failed || n != runs) exit 1
+      sort(b, n); sort(p, n); mb = median(b, n); mp = median(p, n)
       printf "peer_newvar: bound, %s written in place at byte %d of 10^7 records of %d bytes: best %.4f s median %.4f s; numpy best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
-        what, at, w, b[0], mb, p[0], mp, b[0] / p[0], mb / mp }'
+        what, at, w, b[0], mb, p[0], mp, ratio(b[0], p[0], "bound " what), ratio(mb, mp, "bound " what) }'
  done
 done
 if [ -n "${ORVEL_BEFORE:-}" ]; then

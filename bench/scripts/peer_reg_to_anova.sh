@@ -50,8 +50,10 @@ peer_compare "peer_reg_to_anova: _regress y i.a##i.b + _reg_to_anova, buildit, 1
 best_r=""; best_b=""
 for r in $(seq 1 "${BENCH_RUNS:-5}"); do
   tr_=$(orvel_timer both.do 2); tb=$(orvel_timer both.do 3)
+  need_time "$tr_" "peer_reg_to_anova: _regress, turn $r"
+  need_time "$tb" "peer_reg_to_anova: buildit, turn $r"
   if [ -z "$best_r" ] || awk -v a="$tr_" -v b="$best_r" 'BEGIN { exit !(a < b) }'; then best_r=$tr_; fi
   if [ -z "$best_b" ] || awk -v a="$tb" -v b="$best_b" 'BEGIN { exit !(a < b) }'; then best_b=$tb; fi
 done
 printf "peer_reg_to_anova: buildit alone best %.4f s, its _regress best %.4f s, ratio %.2f (goal <= 0.3) (%d threads)\n" \
-  "$best_b" "$best_r" "$(awk -v a="$best_b" -v b="$best_r" 'BEGIN { print (b > 0 ? a / b : 0) }')" "$(orvel_threads)"
+  "$best_b" "$best_r" "$(awk -v a="$best_b" -v b="$best_r" "$figures_awk"'BEGIN { print ratio(a, b, "peer_reg_to_anova") }')" "$(orvel_threads)"

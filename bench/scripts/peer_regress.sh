@@ -107,10 +107,10 @@ forvalues r = 1/3 {
 timer list
 EOF
 (cd "$dir" && printf 'do groups.do\n' | HOME="$dir" "$orvel" -q) |
-  awk -v threads="$(orvel_threads)" '$1 ~ /^[0-9]+:$/ { k = int(substr($1, 1, length($1) - 1)); g = int(k / 10); t = $NF + 0
+  awk -v threads="$(orvel_threads)" "$figures_awk"'$1 ~ /^[0-9]+:$/ { k = int(substr($1, 1, length($1) - 1)); g = int(k / 10); t = $NF + 0
       if (!(g in best) || t < best[g]) best[g] = t }
-    END { printf "peer_regress: 10^7 obs, plain %.4f s; 10^5 clusters %.4f s (ratio %.2f); 10^5 absorbed groups %.4f s (ratio %.2f) (%d threads)\n",
-      best[1], best[2], best[2] / best[1], best[3], best[3] / best[1], threads }'
+    END { if (figures_failed) exit 1; printf "peer_regress: 10^7 obs, plain %.4f s; 10^5 clusters %.4f s (ratio %.2f); 10^5 absorbed groups %.4f s (ratio %.2f) (%d threads)\n",
+      best[1], best[2], ratio(best[2], best[1], "peer_regress: clusters"), best[3], ratio(best[3], best[1], "peer_regress: absorbed groups"), threads }'
 
 # _ROBUST over 10^6 observations of one score and three regressors.
 cat > "$dir/robust.do" <<'EOF'

@@ -80,7 +80,7 @@ echo "peer_serset: peak memory $before kB with the dataset, $after kB with the s
 runs=${BENCH_RUNS:-5}
 for r in $(seq 1 "$runs"); do
   (cd "$dir" && printf 'do sort.do\n' | HOME="$dir" "$orvel" -q) | awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } END { print s, d }'
-done | sort -n | head -1 | awk '{ printf "peer_serset: serset sort y x of 10^6 best %.4f s; sort y x %.4f s; ratio %.2f\n", $1, $2, $1 / $2 }'
+done | sort -n | head -1 | awk "$figures_awk"'{ printf "peer_serset: serset sort y x of 10^6 best %.4f s; sort y x %.4f s; ratio %.2f\n", $1, $2, ratio($1, $2, "peer_serset") }'
 
 {
   make_data 1000000

@@ -70,11 +70,11 @@ for r in $(seq 1 "${BENCH_RUNS:-5}"); do
   (cd "$dir" && printf 'do inproc.do\n' | HOME="$dir" "$orvel" -q) |
     awk '$1 == "1:" { s = $NF } $1 == "2:" { d = $NF } $1 == "3:" { h = $NF } END { print s, d, h }'
 done > "$dir/inproc.times"
-awk '{ t[NR-1] = $1; f[NR-1] = $2; n = NR }
-  END { bt = t[0]; bf = f[0]; for (i = 1; i < n; i++) { if (t[i] < bt) bt = t[i]; if (f[i] < bf) bf = f[i] }
-    printf "peer_tlloop: the loop inside a function (real scalar locals) best %.4f s vs the top-level line best %.4f s (goal 1.2): ratio %.2f\n", bf, bt, (bt > 0 ? bf / bt : 0) }' "$dir/inproc.times"
-awk '{ t[NR-1] = $2; f[NR-1] = $3; n = NR }
+awk "$figures_awk"'{ t[NR-1] = need($1, "peer_tlloop: top-level line, turn " NR); f[NR-1] = need($2, "peer_tlloop: function, turn " NR); n = NR }
+  END { if (figures_failed) exit 1; bt = t[0]; bf = f[0]; for (i = 1; i < n; i++) { if (t[i] < bt) bt = t[i]; if (f[i] < bf) bf = f[i] }
+    printf "peer_tlloop: the loop inside a function (real scalar locals) best %.4f s vs the top-level line best %.4f s (goal 1.2): ratio %.2f\n", bf, bt, ratio(bf, bt, "peer_tlloop: function vs line") }' "$dir/inproc.times"
+awk "$figures_awk"'{ t[NR-1] = need($2, "peer_tlloop: addup, turn " NR); f[NR-1] = need($3, "peer_tlloop: addhalf, turn " NR); n = NR }
   function sort(a, n,   i, j, x) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { x = a[j]; a[j] = a[j-1]; a[j-1] = x } }
   function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
-  END { sort(t, n); sort(f, n); mt = median(t, n); mf = median(f, n)
-    printf "peer_tlloop: s = s + i*0.5 in a function best %.4f s median %.4f s vs s = s + i best %.4f s median %.4f s (goal 1.5): ratio best %.2f median %.2f\n", f[0], mf, t[0], mt, (t[0] > 0 ? f[0] / t[0] : 0), (mt > 0 ? mf / mt : 0) }' "$dir/inproc.times"
+  END { if (figures_failed) exit 1; sort(t, n); sort(f, n); mt = median(t, n); mf = median(f, n)
+    printf "peer_tlloop: s = s + i*0.5 in a function best %.4f s median %.4f s vs s = s + i best %.4f s median %.4f s (goal 1.5): ratio best %.2f median %.2f\n", f[0], mf, t[0], mt, ratio(f[0], t[0], "peer_tlloop: addhalf vs addup"), ratio(mf, mt, "peer_tlloop: addhalf vs addup") }' "$dir/inproc.times"

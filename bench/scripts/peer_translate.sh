@@ -36,9 +36,12 @@ for r in $(seq 1 "$runs"); do
     awk '$1 == "1:" { t = $NF } $1 == "2:" { p = $NF } END { print t, p }')
   s=$(date +%s.%N); cat "$dir/big.ovtx" > /dev/null; e=$(date +%s.%N)
   c=$(awk -v a="$s" -v b="$e" 'BEGIN { printf "%.4f", b - a }')
+  need_time "$t" "peer_translate: to txt, turn $r"
+  need_time "$p" "peer_translate: to ps, turn $r"
+  need_time "$c" "peer_translate: cat, turn $r"
   best_txt=$(awk -v a="${best_txt:-1e9}" -v b="$t" 'BEGIN { print (b < a ? b : a) }')
   best_ps=$(awk -v a="${best_ps:-1e9}" -v b="$p" 'BEGIN { print (b < a ? b : a) }')
   best_cat=$(awk -v a="${best_cat:-1e9}" -v b="$c" 'BEGIN { print (b < a ? b : a) }')
 done
-awk -v t="$best_txt" -v p="$best_ps" -v c="$best_cat" 'BEGIN {
-  printf "peer_translate: 50 MB ovtx to txt %.3f s, to ps %.3f s, cat %.4f s: ratios %.1f and %.1f (goals 25 and 40)\n", t, p, c, t / c, p / c }'
+awk -v t="$best_txt" -v p="$best_ps" -v c="$best_cat" "$figures_awk"'BEGIN {
+  printf "peer_translate: 50 MB ovtx to txt %.3f s, to ps %.3f s, cat %.4f s: ratios %.1f and %.1f (goals 25 and 40)\n", t, p, c, ratio(t, c, "peer_translate: to txt vs cat"), ratio(p, c, "peer_translate: to ps vs cat") }'

@@ -70,8 +70,8 @@ fi
 # Both timers of one run: the fit and one evaluation with derivatives.
 fit_and_eval() {
   (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q) |
-    awk -v label="$2" '$1 == "1:" { f = $NF } $1 == "2:" { e = $NF }
-      END { printf "%s: fit %.4f s, one _XTLLCalc todo(1) %.4f s, ratio %.3f (goal <= 0.25)\n", label, f, e, (f > 0 ? e / f : 0) }'
+    awk -v label="$2" "$figures_awk"'$1 == "1:" { f = $NF } $1 == "2:" { e = $NF }
+      END { printf "%s: fit %.4f s, one _XTLLCalc todo(1) %.4f s, ratio %.3f (goal <= 0.25)\n", label, f, e, ratio(e, f, label) }'
 }
 fit_and_eval fit100000.do "peer_xtre: 10^5 obs"
 

@@ -45,9 +45,12 @@ orvel_do() {
   (cd "$dir" && printf '%s\n' "$@" | HOME="$dir" "$orvel" -q > /dev/null)
 }
 
+# A do-file that lists timer N more than once prints nothing here: which
+# listing would be the time is not known, and need_time refuses the turn.
 orvel_timer() {
   local n=${2:-1}
-  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q) | awk -v t="$n:" '$1 == t { print $NF }'
+  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q) |
+    awk -v t="$n:" '$1 == t { v = $NF; k++ } END { if (k == 1) print v }'
 }
 
 orvel_threads() {
@@ -61,19 +64,28 @@ peer_compare() {
   times=$(mktemp -p "$dir")
   for r in $(seq 1 "$runs"); do
     if [ $((r % 2)) -eq 1 ]; then
-      o=$(orvel_timer "$dofile"); p=$(cd "$dir" && "$@")
+      o=$(orvel_timer "$dofile") || o=""; p=$(cd "$dir" && "$@") || p=""
     else
-      p=$(cd "$dir" && "$@"); o=$(orvel_timer "$dofile")
+      p=$(cd "$dir" && "$@") || p=""; o=$(orvel_timer "$dofile") || o=""
     fi
-    echo "$o $p" >> "$times"
+    # Each turn is one line of two checked times, orvel's first: a turn
+    # that lost one (or printed two) stops the row rather than shift the
+    # next turn's time into its place.
+    need_time "$o" "$label: orvel, turn $r"
+    need_time "$p" "$label: peer, turn $r"
+    printf '%s\t%s\n' "$o" "$p" >> "$times"
   done
-  awk -v label="$label" -v threads="$(orvel_threads)" '{ o[NR-1] = $1; p[NR-1] = $2; n = NR }
+  awk -F '\t' -v label="$label" -v threads="$(orvel_threads)" -v runs="$runs" "$figures_awk"'
+    NF != 2 { printf "bench: %s: turn %d holds %d times\n", label, NR, NF > "/dev/stderr"; figures_failed = 1; exit 1 }
+    { o[NR-1] = need($1, label ": orvel"); p[NR-1] = need($2, label ": peer"); n = NR }
     function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
     function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
     END {
+      if (figures_failed) exit 1
+      if (n != runs) { printf "bench: %s: %d turns of %d\n", label, n, runs > "/dev/stderr"; exit 1 }
       sort(o, n); sort(p, n); mo = median(o, n); mp = median(p, n)
       printf "%s: orvel best %.4f s median %.4f s (%d threads); peer best %.4f s median %.4f s; ratio best %.2f median %.2f\n",
-        label, o[0], mo, threads, p[0], mp, (p[0] > 0 ? o[0] / p[0] : 0), (mp > 0 ? mo / mp : 0) }' "$times"
+        label, o[0], mo, threads, p[0], mp, ratio(o[0], p[0], label), ratio(mo, mp, label) }' "$times"
 }
 
 # peer_before LABEL DOFILE: when ORVEL_BEFORE names another orvel binary,
@@ -84,7 +96,7 @@ peer_before() {
   local before
   before=$(realpath "$ORVEL_BEFORE")
   peer_compare "$1 vs $before" "$2" \
-    sh -c "printf 'do $2\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { print \$NF }'"
+    sh -c "printf 'do $2\n' | HOME='$dir' '$before' -q | awk '\$1 == \"1:\" { v = \$NF; k++ } END { if (k == 1) print v }'"
 }
 
 # peer_memory LABEL DOFILE CMD...: peak resident set sizes in MB.
@@ -96,8 +108,8 @@ peer_memory() {
   if [ -n "${ORVEL_BEFORE:-}" ]; then
     b=$( (cd "$dir" && printf 'do %s\n' "$dofile" | HOME="$dir" /usr/bin/time -f %M "$(realpath "$ORVEL_BEFORE")" -q 2>&1 > /dev/null) | tail -1)
   fi
-  awk -v label="$label" -v o="$o" -v p="$p" -v b="$b" 'BEGIN {
-    printf "%s: peak memory orvel %.1f MB; peer %.1f MB; ratio %.2f", label, o / 1024, p / 1024, (p > 0 ? o / p : 0)
+  awk -v label="$label" -v o="$o" -v p="$p" -v b="$b" "$figures_awk"'BEGIN {
+    printf "%s: peak memory orvel %.1f MB; peer %.1f MB; ratio %.2f", label, o / 1024, p / 1024, ratio(o, p, label ": peak memory")
     if (b != "") printf "; before %.1f MB", b / 1024
     printf "\n" }'
 }

@@ -32,6 +32,8 @@ for r in $(seq 1 "$runs"); do
   else
     h=$(orvel_timer helvetica.do); d=$(orvel_timer dejavu.do)
   fi
+  need_time "$d" "ps_truetype_export: DejaVu Sans, turn $r"
+  need_time "$h" "ps_truetype_export: Helvetica, turn $r"
   echo "$d $h" >> "$times"
 done
 grep -q '%!PS-AdobeFont-1.0: DejaVuSans' "$dir/dejavu.ps" || { echo "ps_truetype_export: dejavu.ps embeds no face" >&2; exit 1; }

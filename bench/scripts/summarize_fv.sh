@@ -25,8 +25,8 @@ runs=${BENCH_RUNS:-5}
   echo 'timer list'
 } > "$dir/fv.do"
 (cd "$dir" && printf 'do fv.do\n' | HOME="$dir" "$orvel" -q) |
-  awk -v runs="$runs" '$1 ~ /^[0-9]+:$/ { k = int(substr($1, 1, length($1) - 1)); t = $NF + 0
+  awk -v runs="$runs" "$figures_awk"'$1 ~ /^[0-9]+:$/ { k = int(substr($1, 1, length($1) - 1)); t = $NF + 0
       g = k < 30 ? 1 : 2
       if (!(g in best) || t < best[g]) best[g] = t }
-    END { printf "summarize_fv: summarize i.a (100 levels, 10^6 obs) best %.3f s; summarize of the 100 fvrevar indicators best %.3f s; ratio %.2f (goal <= 1.5)\n",
-            best[1], best[2], (best[2] > 0 ? best[1] / best[2] : 0) }'
+    END { if (figures_failed) exit 1; printf "summarize_fv: summarize i.a (100 levels, 10^6 obs) best %.3f s; summarize of the 100 fvrevar indicators best %.3f s; ratio %.2f (goal <= 1.5)\n",
+            best[1], best[2], ratio(best[1], best[2], "summarize_fv") }'

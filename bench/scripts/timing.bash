@@ -1,5 +1,6 @@
 # Shared by the script benchmarks: a scratch folder and the wall time of
-# running one do-file in it through orvel.
+# running one do-file in it through orvel; the checks of figures.bash.
+source "$(dirname "${BASH_SOURCE[0]}")/figures.bash"
 orvel=$(realpath "$1")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -82,7 +82,17 @@ if command -v Rscript > /dev/null; then
   r_calls=$(Rscript -e 'inc <- function(x) x + 1; t <- proc.time()[[3]]; y <- 0; for (k in 1:1e6) y <- inc(y); cat(sprintf("%.3f", proc.time()[[3]] - t))')
 fi
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b == "-" || b + 0 == 0) print "-"; else printf "%.1f", a / b }'; }
+# A peer that is not installed shows as "-"; every time that was taken is
+# checked first, in this shell, so that a lost one ends the script.
+need_time "$loop" "tl_loop: trelm loop less start-up"
+need_time "$calls" "tl_loop: trelm calls less start-up"
+need_time "$vec" "tl_loop: trelm z = x + y"
+need_time "$cpp_loop" "tl_loop: C++ loop"
+need_time "$cpp_calls" "tl_loop: C++ calls"
+for peer in py_loop py_calls r_loop r_calls np_vec; do
+  [ "${!peer}" = - ] || need_time "${!peer}" "tl_loop: $peer"
+done
+ratio() { awk -v a="$1" -v b="$2" "$figures_awk"'BEGIN { if (b == "-") print "-"; else printf "%.1f", ratio(a, b, "tl_loop") }'; }
 echo "trelm loop s = s + i, 1e7 passes: $loop s; C++ $cpp_loop s (x$(ratio "$loop" "$cpp_loop")), Python $py_loop s (x$(ratio "$loop" "$py_loop")), R $r_loop s (x$(ratio "$loop" "$r_loop"))"
 echo "trelm z = x + y, 1 x 1e7 vectors: $vec s per statement; numpy $np_vec s (x$(ratio "$vec" "$np_vec"))"
 echo "trelm calls inc(x), 1e6 calls in a loop: $calls s; C++ $cpp_calls s, Python $py_calls s (x$(ratio "$calls" "$py_calls")), R $r_calls s (x$(ratio "$calls" "$r_calls"))"

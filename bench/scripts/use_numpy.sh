@@ -76,19 +76,21 @@ for r in $(seq 1 "$runs"); do
     else
       p=$(np_secs $what); o=$(orvel_secs $what.do)
     fi
+    need_time "$o" "use_numpy: orvel $what, turn $r"
+    need_time "$p" "use_numpy: numpy $what, turn $r"
     echo "$what $o $p" >> "$dir/times"
   done
 done
 
 summary() {
-  awk -v what="$1" -v label="$2" 'BEGIN { n = 0 } $1 == what { o[n] = $2; p[n] = $3; n++ }
+  awk -v what="$1" -v label="$2" "$figures_awk"'BEGIN { n = 0 } $1 == what { o[n] = $2; p[n] = $3; n++ }
     function sort(a, n,   i, j, t) { for (i = 1; i < n; i++) for (j = i; j > 0 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t } }
     function median(a, n) { return n % 2 ? a[(n-1)/2] : (a[n/2-1] + a[n/2]) / 2 }
     END {
       sort(o, n); sort(p, n)
       mo = median(o, n); mp = median(p, n)
       printf "%s: %d runs; orvel median %.3f s best %.3f s; numpy median %.3f s best %.3f s; ratio orvel/numpy median %.2f best %.2f\n",
-        label, n, mo, o[0], mp, p[0], (mp > 0 ? mo / mp : 0), (p[0] > 0 ? o[0] / p[0] : 0) }' "$dir/times"
+        label, n, mo, o[0], mp, p[0], ratio(mo, mp, label), ratio(o[0], p[0], label) }' "$dir/times"
 }
 summary use "use_numpy: use of 10^7 x 10 doubles vs numpy.fromfile"
 summary gen "use_numpy: set obs 10^7 + generate double x = 1 vs numpy.ones(10**7)"

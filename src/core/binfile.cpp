@@ -352,8 +352,10 @@ int32_t io_bf_close(io_bfile* f)
     if (!f) return 0;
     int32_t result = 0;
     if (f->rc == 0) {
-        int64_t r;
-        {
+        // A reader's read-ahead is not given back: the descriptor closes
+        // here, and a pipe, which cannot seek back, read well is no failure.
+        int64_t r = 0;
+        if (f->writing) {
             quiet_scope quiet(f->noisy);
             r = io_bf_flush(f);
         }

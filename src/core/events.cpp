@@ -45,6 +45,19 @@ void util_poll_events()
     if (!gui_pump_disabled) gui_pump_events();
 }
 
+void util_wait_input()
+{
+    if (gui_state != 0 && gui_state != 3) return;
+    poll_counter = 0;
+    // The pass counts as the poll's own, so a poll right after it does not
+    // pump again at once.
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME_COARSE, &ts);
+    polling.last_sec = ts.tv_sec;
+    polling.last_ms = ts.tv_nsec / 1000000;
+    if (!gui_pump_disabled) gui_pump_idle();
+}
+
 void util_pump_events()
 {
     if (!gui_pump_disabled) gui_pump_events();

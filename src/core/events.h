@@ -24,6 +24,10 @@ extern uint8_t gui_pump_disabled;
 
 void util_poll_events();
 void util_pump_events();
+// The pass of a read that waits for the queue: as the poll's, but it
+// waits in the kernel until input, a signal or a timer of the interface
+// comes (gui_pump_idle), so a session idle at its prompt takes no time.
+void util_wait_input();
 // The pass of an engine that waits for a file between two looks at Break
 // (gui_pump_waiting).
 void util_pump_waiting();

@@ -1,7 +1,9 @@
 #include "core/file_errors.h"
 
+#include <cerrno>
 #include <cstdio>
 
+#include "core/events.h"
 #include "core/output.h"
 
 void file_error_msg(const char* path, const char* message)
@@ -17,6 +19,12 @@ void file_error_msg(const char* path, const char* message)
     out_ovtx(message);
     out_ovtx("\n");
     out_ovtx("{p_end}\n");
+}
+
+int32_t file_write_fault(int err)
+{
+    if (err == EINTR && break_flag) return 1;
+    return err == ENOSPC || err == EDQUOT || err == EFBIG ? 699 : 693;
 }
 
 int32_t file_error(int32_t code, const char* path)

@@ -9,3 +9,7 @@
 int32_t file_error(int32_t code, const char* path);
 // "file PATH MESSAGE" as a paragraph at the error level.
 void file_error_msg(const char* path, const char* message);
+// The code of a write that failed, from its errno: 1 when a Break ended it
+// while it waited for room (a FIFO whose reader reads nothing), 699 when
+// the disk or the quota is full or the file too large, else 693.
+int32_t file_write_fault(int err);

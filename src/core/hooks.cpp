@@ -23,6 +23,11 @@ void gui_pump_waiting()
     if (gui_hooks.pump_waiting) gui_hooks.pump_waiting();
     else gui_pump_events();
 }
+void gui_pump_idle()
+{
+    if (gui_hooks.pump_idle) gui_hooks.pump_idle();
+    else gui_pump_events();
+}
 void gui_pump_java_events()
 {
     if (gui_hooks.pump_java_events) gui_hooks.pump_java_events();

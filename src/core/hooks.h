@@ -31,6 +31,12 @@ struct gui_hooks_t {
     // by the desktop program, left empty by the terminal (its pump_events
     // serves).
     void (*pump_waiting)() = nullptr;
+    // One pass for an engine idle at its prompt (or a -more- pause) with
+    // nothing to do until input comes: it waits in the kernel until input,
+    // a signal or a timer the interface needs, however long that is, rather
+    // than waking every 10 ms; filled by the terminal front end and by the
+    // desktop program.
+    void (*pump_idle)() = nullptr;
     int (*msgbox)(int type, const char* message, const char* informative) = nullptr;
     void (*terminate)() = nullptr;
     void (*beep)() = nullptr;
@@ -110,6 +116,7 @@ void gui_run_app(int argc, char** argv);
 void gui_pump_events();
 void gui_pump_java_events();
 void gui_pump_waiting();
+void gui_pump_idle();
 int gui_msgbox(int type, const char* message, const char* informative);
 void gui_save_prefs_close();
 void gui_terminate();

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <ctime>
 
 #include "core/events.h"
 
@@ -42,34 +43,44 @@ int64_t transfer_full(int fd, char* p, int64_t n, int64_t chunk, Op op, bool bre
     return done;
 }
 
+// The interface's last turn in this thread's waits, on the coarse monotonic
+// clock (read without a system call).
+thread_local int64_t last_turn_ms = INT64_MIN / 2;
+
+int64_t coarse_ms()
+{
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool turn_due() { return coarse_ms() - last_turn_ms >= IO_WAIT_MS; }
+
 // A signal cut a wait or a read short, or a wait ran out: the interface
 // runs (a Ctrl-C becomes a Break there). True when a Break ends the read.
 bool broken_off()
 {
+    last_turn_ms = coarse_ms();
     util_pump_waiting();
     return break_flag != 0;
 }
 
-// Reads of a stream that never waits (/dev/zero, a FIFO whose writer
-// keeps it full) still look at Break now and then, by count, so that an
-// endless stream ends on a Break: every IO_BREAK_EVERY units, a read
-// counting one unit and one more for every 64 KiB it asked for. A regular
-// file has an end and is read whole whatever Break says (a reader that
-// Break already stopped may still read back what it wrote). Only the main
-// thread runs the interface; a worker's reads go on.
-constexpr int64_t IO_BREAK_EVERY = 256;
-int64_t reads_since_look = 0;
-
-bool broken_off_by_count(int fd, int64_t n)
+// Bytes (or room) keep coming on a stream that has no end of its own (a
+// FIFO fed a few bytes at a time, /dev/zero, a reader that drains a FIFO
+// slowly): poll never runs out, so the interface gets its turn by the
+// clock, every IO_WAIT_MS, and a Break, a key, a click or a bus call is
+// seen as soon as in a wait that runs out. A regular file has an end and
+// is read whole whatever Break says (a reader that Break already stopped
+// may still read back what it wrote). Only the main thread runs the
+// interface; a worker's reads go on.
+bool broken_off_by_clock(int fd)
 {
-    reads_since_look += 1 + n / 65536;
-    if (reads_since_look < IO_BREAK_EVERY) return false;
-    reads_since_look = 0;
+    if (!turn_due()) return false;
+    last_turn_ms = coarse_ms();
     struct stat st;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return false;
     if (gettid() != getpid()) return false;
-    util_pump_events();
-    return break_flag != 0;
+    return broken_off();
 }
 
 }  // namespace
@@ -84,7 +95,7 @@ int64_t io_read_some(int fd, void* buf, int64_t n)
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return read(fd, buf, want);  // a descriptor poll cannot wait on
         if (k > 0) {
-            if (broken_off_by_count(fd, n)) {
+            if (broken_off_by_clock(fd)) {
                 errno = EINTR;
                 return -1;
             }
@@ -148,7 +159,7 @@ int64_t io_write_some(int fd, const void* buf, int64_t n)
         struct pollfd p = {fd, POLLOUT, 0};
         const int k = poll(&p, 1, IO_WAIT_MS);
         if (k < 0 && errno != EINTR) return write(fd, buf, want);  // a descriptor poll cannot wait on
-        if (k <= 0 && broken_off()) {
+        if (k > 0 ? broken_off_by_clock(fd) : broken_off()) {
             errno = EINTR;
             return -1;
         }

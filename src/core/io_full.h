@@ -11,25 +11,26 @@
 constexpr int64_t IO_CHUNK = 1 << 20;
 constexpr int32_t IO_CHUNK_SOCKET = 16384;
 
-// How long a read that waits for bytes goes between two looks at Break.
+// How long a wait on outside input goes between two turns of the interface.
 constexpr int IO_WAIT_MS = 50;
 
 // One read(2) of at most n bytes that a Break ends while it waits for bytes
 // that have not come (a FIFO or a pipe whose writer writes nothing, a
 // terminal, a socket; a regular file is always ready): the wait is made in
-// poll(2), and the interface runs, so that a Break (Ctrl-C) is seen, every
-// IO_WAIT_MS and whenever a signal cuts the wait short. While bytes are
-// there to read from a stream without end (/dev/zero, a FIFO kept full),
-// Break is looked at by count: about once every 16 MiB or 256 reads; a
-// regular file is read to its end. Read's result, or -1 with errno EINTR
-// after a Break.
+// poll(2), and the interface runs, so that a Break (Ctrl-C, the window's
+// Break, a bus call) is seen, every IO_WAIT_MS and whenever a signal cuts
+// the wait short. While bytes keep coming from a stream without end
+// (/dev/zero, a FIFO fed a few bytes at a time or kept full) the interface
+// still gets its turn every IO_WAIT_MS by the clock; a regular file is read
+// to its end. Read's result, or -1 with errno EINTR after a Break.
 int64_t io_read_some(int fd, void* buf, int64_t n);
 // The same for a write(2) that waits for room (a FIFO or a pipe whose
 // reader reads nothing, a socket): once poll(2) says there is room, what
 // fits is written and no more, so that the write itself never waits. A
 // regular file or a block device is written at once. A reader that has
-// gone gives EPIPE, never SIGPIPE. Write's result, or -1 with errno EINTR
-// after a Break.
+// gone gives EPIPE, never SIGPIPE. A reader that drains slowly forever
+// gives the interface its turn by the clock as above. Write's result, or
+// -1 with errno EINTR after a Break.
 int64_t io_write_some(int fd, const void* buf, int64_t n);
 
 // While it lives, a write to a pipe or FIFO whose reader has gone fails

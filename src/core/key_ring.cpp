@@ -164,7 +164,7 @@ int32_t key_ring_pop()
         uint8_t was = key_pumping;
         key_pumping = 1;
         while (ring_empty()) {
-            util_poll_events();
+            util_wait_input();
             if (break_flag) {
                 key_pumping = was;
                 return KEY_BREAK;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "core/events.h"
+#include "core/file_errors.h"
 #include "core/io_full.h"
 #include "core/out_record.h"
 #include "core/settings.h"
@@ -32,7 +33,7 @@ void log_write_all(out_log_set& set, const char* p, int64_t n)
         errno = 0;
         if (io_write_full64(set.fd[i], p, n) != n) {
             set.writable[i] = 0;
-            set.rc[i] = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 693;
+            set.rc[i] = file_write_fault(errno);
             out_log_failure_untold = 1;
         }
     }

@@ -6,7 +6,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,8 +48,8 @@ const std::string& host_tag()
 }
 
 // "." name ".orvel-" digits "@" host "." and six letters or digits: the
-// host it names, or "" for another name.
-std::string beside_temp_host(const char* name)
+// host it names, or "" for another name; *pid gets the process number.
+std::string beside_temp_host(const char* name, std::string* pid)
 {
     const size_t n = strlen(name);
     if (n < 2 + BESIDE_MARK_LEN + 4 + RANDOM_LEN || name[0] != '.') return "";
@@ -61,6 +65,7 @@ std::string beside_temp_host(const char* name)
     while (at > 0 && is_digit(name[at - 1])) --at;
     if (at == digits_end || at < 2 + BESIDE_MARK_LEN) return "";
     if (memcmp(name + at - BESIDE_MARK_LEN, BESIDE_MARK, BESIDE_MARK_LEN) != 0) return "";
+    pid->assign(name + at, digits_end - at);
     return std::string(name + host_begin, host_end - host_begin);
 }
 
@@ -78,11 +83,40 @@ std::string session_file_pid(const char* name, char* letter, const char** tail)
     return std::string(name + 2, at - 2);
 }
 
+// Whether a temporary-directory name's tail is a counter as
+// util_tmpfile_name writes it: six base-34 digits.
+bool is_counter(const char* tail)
+{
+    size_t n = 0;
+    for (; tail[n]; ++n)
+        if (!is_digit(tail[n]) && !(tail[n] >= 'a' && tail[n] <= 'x')) return false;
+    return n == RANDOM_LEN;
+}
+
+// Whether dir is the temporary directory.
+bool is_temp_folder(int dir)
+{
+    struct stat a {}, b {};
+    return tmpdir_path[0] && fstat(dir, &a) == 0 && stat(tmpdir_path, &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
+
 std::string pid_text(int32_t pid)
 {
     char b[16];
     snprintf(b, sizeof b, "%05d", static_cast<int>(pid));
     return b;
+}
+
+// Whether no process of this number runs on this machine (0, the number
+// of the unit tests' sessions, always runs). A process that is ending
+// still runs until its parent has seen it end.
+bool no_process(const std::string& pid)
+{
+    errno = 0;
+    const long n = strtol(pid.c_str(), nullptr, 10);
+    if (n <= 0 || n > INT32_MAX || errno != 0) return false;
+    return kill(static_cast<pid_t>(n), 0) != 0 && errno == ESRCH;
 }
 
 // Whether name in dir is still the file open as fd.
@@ -109,11 +143,15 @@ int open_own(int dir, const char* name)
 
 // Takes the lock of name in dir when nobody holds it: the descriptor that
 // holds it, still the file at name, or -1 (held, no locks here, gone).
-int lock_abandoned(int dir, const char* name)
+// With writer_gone (the process that made it no longer runs) a lock still
+// held is no owner's: a process that inherited the descriptor, or one
+// that had not let it go as it ended, never renames the file.
+int lock_abandoned(int dir, const char* name, bool writer_gone = false)
 {
     const int fd = open_own(dir, name);
     if (fd < 0) return -1;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !same_file(dir, name, fd)) {
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if ((!free && !writer_gone) || !same_file(dir, name, fd)) {
         close(fd);
         return -1;
     }
@@ -127,10 +165,13 @@ void unlink_own(int dir, const char* name)
         unlinkat(dir, name, 0);
 }
 
-// A folder of the session's own (its copies of web files): its files go,
-// then the folder. Nothing is followed out of it.
-void remove_own_folder(int dir, const char* name)
+// A folder of the session's own (its copies of web files, the work folder
+// of an update with what it unpacked): what it holds goes, folders within
+// it too, then the folder. Nothing is followed out of it: a link inside is
+// removed as a link, and a tree deeper than any the programs make is left.
+void remove_own_folder(int dir, const char* name, int depth = 0)
 {
+    if (depth > 32) return;
     const int sub = openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (sub < 0) return;
     struct stat st {};
@@ -144,7 +185,13 @@ void remove_own_folder(int dir, const char* name)
         while (const dirent* e = readdir(d))
             if (strcmp(e->d_name, ".") != 0 && strcmp(e->d_name, "..") != 0) inside.emplace_back(e->d_name);
         closedir(d);
-        for (const std::string& n : inside) unlink_own(sub, n.c_str());
+        for (const std::string& n : inside) {
+            struct stat in {};
+            if (fstatat(sub, n.c_str(), &in, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISDIR(in.st_mode)) remove_own_folder(sub, n.c_str(), depth + 1);
+            else if (S_ISLNK(in.st_mode) && in.st_uid == geteuid()) unlinkat(sub, n.c_str(), 0);
+            else unlink_own(sub, n.c_str());
+        }
     } else if (listing >= 0) {
         close(listing);
     }
@@ -268,6 +315,10 @@ void temp_session_lock_take()
 void temp_session_lock_drop()
 {
     if (held.fd < 0) return;
+    // Nothing of the session's outlives its lock (a file still open, such
+    // as a graph window's record, among them): no sweep would know whose
+    // it was.
+    util_tmpfiles_remove_own();
     unlink(held.path.c_str());
     close(held.fd);
     held.fd = -1;
@@ -279,13 +330,15 @@ void temp_leftovers_sweep(const std::string& folder)
     const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir < 0) return;
     const std::vector<std::string> names = folder_names(dir);
+    std::vector<std::string> locked, unlocked;  // session numbers with a lock here, and without
     for (const std::string& n : names) {
-        const std::string host = beside_temp_host(n.c_str());
+        std::string writer;
+        const std::string host = beside_temp_host(n.c_str(), &writer);
         if (!host.empty()) {
             // Another machine's is left to it: a folder shared without a
             // lock service would show its live writer's lock as free here.
             if (host != host_tag()) continue;
-            const int fd = lock_abandoned(dir, n.c_str());
+            const int fd = lock_abandoned(dir, n.c_str(), no_process(writer));
             if (fd < 0) continue;
             unlinkat(dir, n.c_str(), 0);
             close(fd);
@@ -294,7 +347,12 @@ void temp_leftovers_sweep(const std::string& folder)
         char letter = 0;
         const char* tail = nullptr;
         const std::string pid = session_file_pid(n.c_str(), &letter, &tail);
-        if (pid.empty() || letter != TEMP_LOCK_LETTER || strcmp(tail, "000000") != 0) continue;
+        if (pid.empty()) continue;
+        if (letter != TEMP_LOCK_LETTER || strcmp(tail, "000000") != 0) {
+            if (is_counter(tail)) unlocked.push_back(pid);
+            continue;
+        }
+        locked.push_back(pid);
         // The lock is let go only when the last process holding it ends:
         // then nothing of that session runs, on any machine.
         const int fd = lock_abandoned(dir, n.c_str());
@@ -303,5 +361,17 @@ void temp_leftovers_sweep(const std::string& folder)
         unlinkat(dir, n.c_str(), 0);
         close(fd);
     }
+    // Files of a session with no lock in the temporary directory: a
+    // session takes its lock before it makes its first file there and lets
+    // it go after its last is gone, so they are what one left when it ended
+    // without removing them (or the lock was taken away from under it).
+    // They go once no process of their number runs here. (In another
+    // folder a name of that form may be the user's own file.)
+    if (!is_temp_folder(dir)) unlocked.clear();
+    std::sort(unlocked.begin(), unlocked.end());
+    unlocked.erase(std::unique(unlocked.begin(), unlocked.end()), unlocked.end());
+    for (const std::string& pid : unlocked)
+        if (std::find(locked.begin(), locked.end(), pid) == locked.end() && no_process(pid))
+            remove_session_files(dir, names, pid);
     close(dir);
 }

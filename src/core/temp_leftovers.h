@@ -7,11 +7,17 @@
 // - A temporary beside a file being written ("." name ".orvel-" pid "@"
 //   machine "." six characters) is locked (flock) by the writer itself from
 //   the moment it has its name until it is renamed or removed; a sweep
-//   takes only its own machine's.
+//   takes only its own machine's, and one whose writer no longer runs even
+//   while another process (one that inherited the descriptor, or one still
+//   ending) holds the lock.
 // - The session's files in the temporary directory ("S", a letter, the
 //   process number, "."; see temp_names.h) are covered by its session lock
 //   "SL" pid ".000000" beside them, which the session holds shared (a
-//   folder of them, such as its copies of web files, goes with its files).
+//   folder of them, such as its copies of web files or an update's work
+//   folder, goes with its files, whatever it holds).
+//   The lock comes before the session's first file and goes after its
+//   last, so files with no lock beside them were left by a session that
+//   ended: they go once no process of their number runs here.
 //
 // A lock lives exactly as long as the process holding it (the kernel, or
 // the file server for a shared folder, drops it when the process ends), so
@@ -43,10 +49,15 @@ int temp_lock_new(int fd, const char* name, int* lock_fd);
 // process_number), before the session makes any file there; again after a
 // change of either. Nothing happens when the folder takes no file.
 void temp_session_lock_take();
-// Removes the session lock (at the session's end, after its files).
+// Removes the session lock at the session's end, after every file of the
+// session's in the temporary directory that is still there.
 void temp_session_lock_drop();
 
 // Removes from folder (empty: the working directory) what processes that
-// no longer run left there: temporaries beside files, and the
-// temporary-directory files of a session whose lock nobody holds.
+// no longer run left there: temporaries beside files (of this machine,
+// whose lock nobody holds or whose writer no longer runs here), the
+// temporary-directory files of a session whose lock nobody holds, and, in
+// the temporary directory, those of a session that has no lock there and
+// no process here. Every program calls it at its start (on the temporary
+// directory) and before each write through a temporary (on its folder).
 void temp_leftovers_sweep(const std::string& folder);

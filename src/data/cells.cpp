@@ -35,8 +35,9 @@ uint32_t ds_K_known = 0;
 
 namespace {
 
-// Above 0 while a variable is being replaced by its copy: the drop and the
-// move on the way leave every variable where it was.
+// Above 0 while a variable is being replaced by its copy (the drop and the
+// move on the way leave every variable where it was) and while a load
+// builds new data.
 int notices_held = 0;
 
 void notice_dropped(dsadf* ds, const uint8_t* gone, uint32_t keep)
@@ -800,10 +801,9 @@ int32_t ds_drop_flagged(dsadf* ds, uint8_t* mask, int clear)
 
 int32_t ds_replace_var(dsadf* ds, uint32_t v)
 {
-    ++notices_held;
+    const ds_notice_hold hold;
     int32_t rc = ds_drop_var(ds, v, 0);
     if (!rc) ds_move_var(ds, ds->var.K, v, nullptr, 0);
-    --notices_held;
     return rc;
 }
 
@@ -908,6 +908,16 @@ void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int 
     }
     if (renumber && varlist && ds_upcalls.varlist_moved) ds_upcalls.varlist_moved(varlist, from, to);
     notice_moved(ds, from, to);
+}
+
+ds_notice_hold::ds_notice_hold() { ++notices_held; }
+ds_notice_hold::~ds_notice_hold() { --notices_held; }
+
+void ds_note_vars_replaced(dsadf* ds) { notice_dropped(ds, nullptr, 0); }
+
+void ds_note_vars_copy(int64_t key, int what)
+{
+    if (ds_upcalls.vars_copy) ds_upcalls.vars_copy(key, what);
 }
 
 // ---- Change tracking ----------------------------------------------------------------

@@ -171,6 +171,22 @@ void ds_drop_marked_obs(dsadf* ds, uint32_t marker_v);
 // and the layers above hear of it (var_moved) when ds is the current one.
 void ds_move_var(dsadf* ds, uint32_t from, uint32_t to, syn_block* varlist, int renumber);
 void ds_recompute_offsets(dsadf* ds);
+// While a hold lives the layers above hear nothing of the variables that
+// come and go (a load building its data in a fresh dataset made current
+// for it: what they know of stands in the dataset set aside).
+struct ds_notice_hold {
+    ds_notice_hold();
+    ~ds_notice_hold();
+    ds_notice_hold(const ds_notice_hold&) = delete;
+    ds_notice_hold& operator=(const ds_notice_hold&) = delete;
+};
+// ds, the current dataset object, now holds other data than before (a
+// load swapped into it): the layers above hear of every variable it held
+// as gone (vars_dropped).
+void ds_note_vars_replaced(dsadf* ds);
+// The layers above hear of a copy kept of the current dataset's variables
+// (vars_copy, what a ds_copy_notice): taken, come back, or forgotten.
+void ds_note_vars_copy(int64_t key, int what);
 void ds_note_var_change(uint32_t v);
 void ds_note_new_vars(uint32_t n);
 

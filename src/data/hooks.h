@@ -46,7 +46,17 @@ struct ds_upcalls_t {
     // whose views follow their variables (order, move, a new variable put
     // before or after another). Empty: nothing.
     void (*var_moved)(uint32_t from, uint32_t to) = nullptr;
+    // A copy of the current dataset's variables kept for later (preserve):
+    // what DS_COPY_TAKEN, copy key holds them as they stand now;
+    // DS_COPY_BACK, the dataset holds copy key's variables again, in the
+    // copy's order (the drop of the variables they replace was told first),
+    // and the copy is gone; DS_COPY_BACK_KEPT, the same with the copy kept;
+    // DS_COPY_FORGOTTEN, the copy is gone unused. Filled by the matrix
+    // language, whose views come back with the variables they stood on.
+    // Empty: nothing.
+    void (*vars_copy)(int64_t key, int what) = nullptr;
 };
+enum ds_copy_notice : int { DS_COPY_TAKEN = 1, DS_COPY_BACK, DS_COPY_BACK_KEPT, DS_COPY_FORGOTTEN };
 extern ds_upcalls_t ds_upcalls;
 
 // Services for the data-management primitives (dmprims.cpp).

@@ -177,8 +177,9 @@ std::string deg_column_name(const deGrid* g, int64_t col)
 
 bool deg_quoted(const std::string& text, std::string* out) { return literal_quote(text, true, out); }
 
-bool deg_edit_to_command(deGrid* g, const std::string& typed)
+bool deg_edit_to_command(deGrid* g, const std::string& typed, bool* refused)
 {
+    if (refused) *refused = false;
     if (!g->editable) return false;
     if (typed == deg_cell_edit_text(g, g->cur.col, g->cur.row)) return false;
     // A command line holds at most cmd_line_max bytes with its terminator.
@@ -192,7 +193,8 @@ bool deg_edit_to_command(deGrid* g, const std::string& typed)
     const int32_t ncols = deg_ncols(g);
     dee_commands cmds;
     std::string quoted;
-    auto refuse = [g] {
+    auto refuse = [g, refused] {
+        if (refused) *refused = true;
         if (g->ui.beep) g->ui.beep(g->ui.ctx);
         return false;
     };
@@ -240,6 +242,7 @@ bool deg_edit_to_command(deGrid* g, const std::string& typed)
                     if (g->ui.alert)
                         g->ui.alert(g->ui.ctx, 3, "DATA_EDITOR_MSGBOX_TYPE_MISMATCH_NUMERIC",
                                     "DATA_EDITOR_MSGBOX_TYPE_MISMATCH_NUMERIC_FMT", name.c_str());
+                    if (refused) *refused = true;
                     return false;
                 }
                 if (!deg_quoted(text, &quoted)) return refuse();
@@ -260,13 +263,21 @@ bool deg_edit_to_command(deGrid* g, const std::string& typed)
     return true;
 }
 
-bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction)
+de_commit deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction)
 {
-    const bool submitted = deg_edit_to_command(g, text);
+    bool refused = false;
+    const bool submitted = deg_edit_to_command(g, text, &refused);
+    g->edit_refused = refused ? 1 : 0;
     if (g->sel.kind != DE_SEL_CELL || g->sel.c1 != g->sel.c2 || g->sel.r1 != g->sel.r2)
         g->sel = de_sel{DE_SEL_CELL, g->cur.col, g->cur.row, g->cur.col, g->cur.row};
+    if (refused) {
+        // The user's text stays in the cell's editor for the retype.
+        g->editing = 1;
+        g->edit_text = text;
+        return DE_COMMIT_REFUSED;
+    }
     deg_queue_move(g, direction, submitted);
-    return submitted;
+    return submitted ? DE_COMMIT_SUBMITTED : DE_COMMIT_NONE;
 }
 
 bool deg_set_edit_mode(deGrid* g, bool editable, bool force, bool warn)

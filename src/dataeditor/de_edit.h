@@ -35,15 +35,22 @@ std::string deg_new_var_name(int32_t j);
 bool deg_quoted(const std::string& text, std::string* out);
 
 // Builds and submits the commands for the edit of the current cell; true
-// when commands were submitted. Nothing in browse mode, for an unchanged
-// text, for text typed into a numeric variable that holds values (the
-// type-mismatch alert), or for a text no literal can hold (a beep).
-bool deg_edit_to_command(deGrid* g, const std::string& text);
+// when commands were submitted. Nothing in browse mode or for an unchanged
+// text; an edit is refused (*refused set, when given) for text typed into
+// a numeric variable that holds values (the type-mismatch alert) or for a
+// text no literal can hold (a beep).
+bool deg_edit_to_command(deGrid* g, const std::string& text, bool* refused = nullptr);
+
+// What a commit came to.
+enum de_commit : int32_t { DE_COMMIT_NONE = 0, DE_COMMIT_SUBMITTED = 1, DE_COMMIT_REFUSED = 2 };
 
 // The commit of an edit by a key: the commands, the selection dropped to
 // the current cell, and the move in the key's direction, held back until
-// the refresh after the commands when any were submitted.
-bool deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction);
+// the refresh after the commands when any were submitted. A refused edit
+// stores nothing and moves nowhere: editing goes on over the same cell
+// with the typed text (and edit_refused set, for the window to select it),
+// so that a retype replaces it and never lands in the next observation.
+de_commit deg_commit_and_move(deGrid* g, const std::string& text, int32_t direction);
 
 // Switches between edit and browse mode. Browse goes ahead at once (editing
 // ends and the current cell's text is shown again); so does edit when

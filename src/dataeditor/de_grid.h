@@ -88,6 +88,7 @@ struct deGrid {
     uint8_t editable = 0;
     uint8_t editing = 0;
     uint8_t edit_keeps_text = 0;
+    uint8_t edit_refused = 0;  // a commit was refused: the edit goes on over its cell, its text to be selected
     uint8_t obs_filtered = 0;
     uint8_t vars_hidden = 0;
     uint8_t show_vlabels = 1;

@@ -31,8 +31,8 @@ bool dkc_has_selection(const deGrid* g)
 }
 
 // The commit of a pending edit, then a move (or none with -1), held back
-// while the edit's commands run.
-bool dkc_commit(deGrid* g, int32_t direction)
+// while the edit's commands run; a refused edit moves nowhere.
+de_commit dkc_commit(deGrid* g, int32_t direction)
 {
     const std::string text = g->editing ? g->edit_text : deg_cell_edit_text(g, g->cur.col, g->cur.row);
     return deg_commit_and_move(g, text, direction);
@@ -172,27 +172,35 @@ bool deg_key_command(deGrid* g, int32_t key, uint32_t flags, const de_key_ui* ui
         return true;
     }
     bool ends_edit = true;
+    // A commit that was refused ends the key: the cell and its edit stay.
+    bool refused = false;
+    const auto commit = [g, &refused](int32_t direction) {
+        const de_commit c = dkc_commit(g, direction);
+        refused = c == DE_COMMIT_REFUSED;
+        return c == DE_COMMIT_SUBMITTED;
+    };
     switch (key) {
     case DE_KEY_TAB:
         if (!shift) {
             const bool wrap = g->nrows > 1 && g->cur.col >= detv_count(g->tracked) && detv_count(g->tracked) > 0;
             if (wrap) {
-                const bool pending = dkc_commit(g, -1);
+                const bool pending = commit(-1);
+                if (refused) break;
                 g->cur.col = 1, g->left_col = 1;
                 dkc_cell_sel(g);
                 deg_queue_move(g, DE_DOWN, pending);
-            } else dkc_commit(g, DE_RIGHT);
+            } else commit(DE_RIGHT);
         } else if (g->cur.col == 1) {
-            const bool pending = dkc_commit(g, -1);
-            if (g->cur.row > 1) {
+            const bool pending = commit(-1);
+            if (!refused && g->cur.row > 1) {
                 g->cur.col = K;
                 g->left_col = std::max(1, std::min(K, deg_fit_left(g, K)));
                 dkc_cell_sel(g);
                 deg_queue_move(g, DE_UP, pending);
             }
-        } else dkc_commit(g, DE_LEFT);
+        } else commit(DE_LEFT);
         break;
-    case DE_KEY_RETURN: dkc_commit(g, shift ? DE_UP : DE_DOWN); break;
+    case DE_KEY_RETURN: commit(shift ? DE_UP : DE_DOWN); break;
     case DE_KEY_ESCAPE:
         ends_edit = false;
         g->editing = 0;
@@ -213,7 +221,8 @@ bool deg_key_command(deGrid* g, int32_t key, uint32_t flags, const de_key_ui* ui
             break;
         }
         if (key == DE_KEY_PAGE_UP || key == DE_KEY_PAGE_DOWN) {
-            dkc_commit(g, -1);
+            commit(-1);
+            if (refused) break;
             dkc_cell_sel(g);
             if (key == DE_KEY_PAGE_UP) deg_page_up(g, true);
             else deg_page_down(g, true);
@@ -221,10 +230,11 @@ bool deg_key_command(deGrid* g, int32_t key, uint32_t flags, const de_key_ui* ui
             break;
         }
         if (!ctrl && key != DE_KEY_HOME && key != DE_KEY_END) {
-            dkc_commit(g, key == DE_KEY_UP ? DE_UP : key == DE_KEY_DOWN ? DE_DOWN : key == DE_KEY_LEFT ? DE_LEFT : DE_RIGHT);
+            commit(key == DE_KEY_UP ? DE_UP : key == DE_KEY_DOWN ? DE_DOWN : key == DE_KEY_LEFT ? DE_LEFT : DE_RIGHT);
             break;
         }
-        dkc_commit(g, -1);
+        commit(-1);
+        if (refused) break;
         if (key == DE_KEY_UP || (key == DE_KEY_HOME && ctrl)) g->cur.row = 1, g->top_row = 1;
         if (key == DE_KEY_DOWN || (key == DE_KEY_END && ctrl))
             g->cur.row = std::max(1, g->nrows), g->top_row = deg_top_for_last_row(g);
@@ -247,7 +257,7 @@ bool deg_key_command(deGrid* g, int32_t key, uint32_t flags, const de_key_ui* ui
         break;
     default: return false;
     }
-    if (ends_edit) {
+    if (ends_edit && !refused) {
         g->editing = 0;
         g->edit_keeps_text = 0;
         deg_cell_changed(g);

@@ -466,9 +466,16 @@ int32_t deg_paste_text(deGrid* g, const tc_source& source, const de_paste_opts* 
     if (opts) {
         names = opts->names;
     } else if (tc_first_row_is_names(p)) {
-        const int32_t answer = ask.names_or_data ? ask.names_or_data(ask.ctx) : DE_ASK_DATA;
-        if (answer == DE_ASK_CANCEL) return 1;
-        names = answer == DE_ASK_NAMES;
+        // One cell onto an existing string variable is that variable's
+        // text, committed below as if it were typed: a word that could be a
+        // name is no question there (elsewhere it may name the variable).
+        if (tc_set_use_names(p, 0) != TC_OK) return 1;
+        const int32_t v = tc_column_count(p) == 1 && tc_row_count(p) == 1 ? dep_start(g, 1).vars[0] : 0;
+        if (!(v && dep_is_string(ds_typ[v - 1]))) {
+            const int32_t answer = ask.names_or_data ? ask.names_or_data(ask.ctx) : DE_ASK_DATA;
+            if (answer == DE_ASK_CANCEL) return 1;
+            names = answer == DE_ASK_NAMES;
+        }
     }
     if (tc_set_use_names(p, names) != TC_OK) return 1;
     const int64_t ncols = tc_column_count(p), nrows = tc_row_count(p);

@@ -1,10 +1,13 @@
 #include "dialog/dlg_mnu.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/events.h"
 #include "core/file_txt.h"
 #include "core/hooks.h"
 #include "core/strutil.h"
@@ -105,6 +108,25 @@ void mnu_box(const std::string& a, const std::string& b, const std::string& c)
     if (!b.empty()) msg += " " + b;
     if (!c.empty()) msg += " " + c;
     gui_msgbox(3, msg.c_str(), nullptr);
+}
+
+// Why a menu file found along the ado-path could not be opened, as the
+// file commands say it: a folder "is a directory"; false after a Break
+// ended the wait for it (a FIFO), which says nothing more.
+bool mnu_open_fault(const char* path, std::string parts[3])
+{
+    if (break_flag) return false;
+    struct stat st {};
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) {
+        parts[0] = "file";
+        parts[1] = path;
+        parts[2] = "is a directory";
+    } else {
+        parts[0] = "could not open";
+        parts[1] = path;
+        parts[2] = "";
+    }
+    return true;
 }
 
 // A fault of the load: only the first one is shown.
@@ -261,7 +283,9 @@ int mnu_include(mnu_load& st)
     }
     auto reader = std::make_unique<file_txt>();
     if (file_txt_open(reader.get(), path, FTXT_READ, 0) != 0) {
-        mnu_fault(st, "could not open", path, "");
+        std::string why[3];
+        if (!mnu_open_fault(path, why)) return 1;
+        mnu_fault(st, why[0], why[1], why[2]);
         return 0;
     }
     file_txt* saved_reader = st.reader;
@@ -357,7 +381,8 @@ int dlg_mnu_load(gui_menu_sink& sink)
     }
     auto reader = std::make_unique<file_txt>();
     if (file_txt_open(reader.get(), path, FTXT_READ, 0) != 0) {
-        mnu_box("could not open", path, "");
+        std::string why[3];
+        if (mnu_open_fault(path, why)) mnu_box(why[0], why[1], why[2]);
         return 1;
     }
     mnu_load st;

@@ -109,7 +109,7 @@ int file_h_flush(file_hrec* h)
 int32_t file_h_write_failed(file_hrec* h)
 {
     if (h->error == 2) {
-        h->error = 1;
+        h->error = 3;
         return 1;
     }
     return err_rc(691);
@@ -362,9 +362,12 @@ int32_t file_h_close(file_hrec* h)
 {
     file_h_release(h);
     const int failed = file_h_flush(h);
+    // The bytes that a Break kept from being written (their reader read
+    // nothing) are lost to that Break, not to an I/O error.
+    const bool broken = h->error >= 2;
     const int closed = file_close(static_cast<int>(h->fd));
     obj_free(h);
-    return failed || closed != 0 ? 691 : 0;
+    return broken ? 1 : failed || closed != 0 ? 691 : 0;
 }
 
 void file_h_close_all()

@@ -47,10 +47,11 @@ struct file_hrec {
 extern uint8_t file_h_temp_flag;
 
 // 0, or 1 when the bytes could not be written (the handle is then in
-// error; error is 2 when a Break ended a write that waited).
+// error; error is 2 when a Break ended a write that waited, 3 once that
+// Break was told).
 int file_h_flush(file_hrec* h);
-// The code of a write that failed: 1 (and the handle's error becomes a
-// plain one) after a Break, else 691 (printed).
+// The code of a write that failed: 1 after a Break not told yet, else 691
+// (printed).
 int32_t file_h_write_failed(file_hrec* h);
 // 0 data available, 100 end of file, 902 error, 1 a Break while the read
 // waited for bytes (a FIFO whose writer writes nothing).
@@ -74,7 +75,8 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
 
 // Finds an open handle by name (null when none).
 file_hrec* file_h_find(const char* name);
-// Flushes, closes and frees: 0, or 691 when the flush failed (not printed).
+// Flushes, closes and frees: 0, 1 when a Break kept its bytes from being
+// written, or 691 when the flush failed (not printed).
 int32_t file_h_close(file_hrec* h);
 // Frees the read-ahead of a record that is not closed through
 // file_h_close (the descriptor is left as it is).

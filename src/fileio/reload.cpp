@@ -76,7 +76,12 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_rea
     const int32_t changed = ds_change_count;
     set_aside();
     ds_make_current(fresh);
-    rc = fill(arg);
+    {
+        // Views and the like keep to the data set aside while the new ones
+        // are built; they hear of the swap below.
+        const ds_notice_hold hold;
+        rc = fill(arg);
+    }
     // A Break (code 1) abandons the read, whatever it had read.
     if (rc == 0 || (keep_read && rc != 1 && ds_N > 0)) {
         if (replaced) *replaced = true;
@@ -88,6 +93,10 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_rea
         std::swap(*old, *fresh);
         ds_make_current(old);
         ds_free(fresh);
+        // The variables of the old data went with them: nothing that kept
+        // their numbers (a matrix-language view) may read the new ones in
+        // their place.
+        ds_note_vars_replaced(old);
         return rc;
     }
     put_back();

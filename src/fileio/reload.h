@@ -22,8 +22,9 @@ int32_t fio_reload(const char* path, int tries);
 // The same swap around any reader: fill runs with a fresh empty dataset
 // current (value labels, variable labels, characteristics and business
 // calendars of the data in memory set aside) and builds the new data in
-// it. When it returns 0 the new data replace those in memory; so they do
-// after a failure other than a Break when keep_read is set and fill left
+// it. When it returns 0 the new data replace those in memory (and the
+// layers above hear that every old variable is gone); so they do after a
+// failure other than a Break when keep_read is set and fill left
 // observations (a reader that stopped part way keeps what it read);
 // otherwise everything is as it was before the call. fill's code;
 // *replaced (when given) tells whether the new data took the place of the

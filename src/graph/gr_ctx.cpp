@@ -23,8 +23,9 @@ namespace {
 int ctx_builtin_kind = 2;
 
 // With graph windows, every context but the built-in one: made by
-// gr_ctx_new, freed by gr_ctx_free when its window lets it go. Those still
-// open when the program ends take their record files with them.
+// gr_ctx_new, freed by gr_ctx_free when its window lets it go. The record
+// files of those still open when the program ends go with the session's
+// other temporary files, before its lock (temp_session_lock_drop).
 struct ctx_deleter {
     void operator()(ginfodf* c) const
     {

@@ -82,7 +82,9 @@ int32_t log_cmdlog_close()
     cl.fd = 0;
     cl.on = 0;
     cl.write_rc = 0;
-    return rc ? file_error(rc, cl.path) : 0;
+    // A write that a Break ended (its reader read nothing) is told as the
+    // Break it was, not as an I/O error.
+    return rc == 1 ? 1 : rc ? file_error(rc, cl.path) : 0;
 }
 
 void log_cmdlog_post_results()
@@ -105,8 +107,9 @@ void log_cmdlog_write(const char* line)
         // Commands typed from here on are lost: say so once rather than
         // let the log stop without a word.
         cl.write_ok = 0;
-        cl.write_rc = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? 699 : 693;
+        cl.write_rc = file_write_fault(errno);
         out_level_scope lv(OUT_ERROR);
-        out_textf("(cmdlog %s could not be written; commands are no longer logged)\n", cl.path);
+        if (cl.write_rc == 1) out_textf("(cmdlog %s stopped at the Break; commands are no longer logged)\n", cl.path);
+        else out_textf("(cmdlog %s could not be written; commands are no longer logged)\n", cl.path);
     }
 }

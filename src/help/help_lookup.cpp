@@ -1,5 +1,7 @@
 #include "help/help_lookup.h"
 
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +27,30 @@ struct read_file {
     read_file(const read_file&) = delete;
     read_file& operator=(const read_file&) = delete;
 };
+
+// A help file that was found but could not be read ends the help as the
+// file commands end: after a Break 1, and for a folder of that name "is a
+// directory" (603); anything else is as if no file were there. The file is
+// named by help_refused once the Results are back in their own mode (an
+// included file is refused in the middle of its page).
+std::string help_refused_path;
+
+int32_t help_file_refusal(const read_file& r, const char* path)
+{
+    if (r.f || (r.rc != 1 && r.rc != 603)) return 0;
+    help_refused_path = path;
+    return r.rc;
+}
+
+int32_t help_refused(int32_t rc)
+{
+    struct stat st {};
+    const char* path = help_refused_path.c_str();
+    if (rc == 603 && stat(path, &st) == 0 && S_ISDIR(st.st_mode)) file_error_msg(path, "is a directory");
+    else if (rc == 603) file_error(603, path);
+    help_refused_path.clear();
+    return rc;
+}
 
 // The alias file of a key: its first character, then the table's name.
 bool alias_file_path(const char* key, const char* table, char* path)
@@ -192,6 +218,7 @@ int32_t help_print_file(io_bfile* f, int depth)
             else found = path_find_ado(name, "ihlp", 1, path);
             if (found) {
                 read_file inc(path);
+                if (int32_t rc = help_file_refusal(inc, path)) return rc;
                 if (inc.f) {
                     if (int32_t rc = help_print_file(inc.f, depth + 1)) return rc;
                     continue;
@@ -237,7 +264,7 @@ int32_t help_show_topic(const char* topic)
         }
         if (!path_find_ado2(name, "ovhlp", "hlp", 1, path)) break;
         read_file rf(path);
-        if (!rf.f && rf.rc == 1) return 1;
+        if (int32_t rc = help_file_refusal(rf, path)) return help_refused(rc);
         if (!rf.f) break;
         char head[81];
         const int64_t got = io_bf_read(rf.f, head, 80);
@@ -254,10 +281,11 @@ int32_t help_show_topic(const char* topic)
         io_bf_seek(rf.f, 0, 0);
         out_ovtx("{s6hlp}\n");
         out_ovtx("\n");
+        help_refused_path.clear();
         const int32_t rc = help_print_file(rf.f, 1);
         if (out_current) out_stream_restart(out_current);
         if (out_current == out_results) out_newline();
-        return rc;
+        return help_refused_path.empty() ? rc : help_refused(rc);
     }
     out_sync_class();
     char msg[HELP_TOPIC_MAX + 64];

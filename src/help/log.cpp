@@ -246,12 +246,13 @@ int32_t log_close_file(log_rec* r)
     mark_closed(r);
     r->write_rc = 0;
     if (is_named(*r)) obj_free(obj_find(r->name, OBJ_NAMED_LOG, nullptr));
-    return rc ? file_error(rc, path) : 0;
+    // A write that a Break ended (its reader read nothing) is told as the
+    // Break it was, not as an I/O error.
+    return rc == 1 ? 1 : rc ? file_error(rc, path) : 0;
 }
 
 void log_tell_write_failed(int fd, int32_t code)
 {
-    (void)code;
     log_rec r;
     const log_rec* found = log_unnamed()->fd == fd && fd > 0 ? log_unnamed() : nullptr;
     std::string prev;
@@ -261,7 +262,8 @@ void log_tell_write_failed(int fd, int32_t code)
     }
     if (!found) return;
     out_level_scope lv(OUT_ERROR);
-    out_textf("(log %s could not be written; output is no longer logged)\n", found->path);
+    if (code == 1) out_textf("(log %s stopped at the Break; output is no longer logged)\n", found->path);
+    else out_textf("(log %s could not be written; output is no longer logged)\n", found->path);
 }
 
 void log_post_results(const log_rec& r, int index)

@@ -148,7 +148,15 @@ void print_ref(const help_key_record& rec)
     bool padded = true;
     if (rec.topic[0]) {
         out_text("(help ");
-        out_ovtx(rec.topic);
+        // The topic is a link to its help, as the entry's own words are:
+        // one that holds the marks itself is shown as it stands.
+        if (strpbrk(rec.topic, "@!^")) {
+            out_ovtx(rec.topic);
+        } else {
+            char link[sizeof rec.topic + 2];
+            snprintf(link, sizeof link, "@%s@", rec.topic);
+            out_ovtx(link);
+        }
         out_text(")");
         c += 7 + help_key_text_width(rec.topic);
         padded = false;

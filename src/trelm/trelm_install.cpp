@@ -38,6 +38,9 @@ void trelm_install()
     ds_upcalls.vars_dropped = tl_views_vars_dropped;
     // And a variable that moves takes them to its new place.
     ds_upcalls.var_moved = tl_views_var_moved_to;
+    // Variables that come back from a kept copy (restore) bring back the
+    // columns that stood on them.
+    ds_upcalls.vars_copy = tl_views_vars_copy;
     // Functions compiled while an ado-file's programs run are private to it.
     tlc_current_scope = []() -> const char* { return *tl_namespace() ? tl_namespace() : nullptr; };
 }

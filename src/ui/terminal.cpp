@@ -51,8 +51,51 @@ struct terminal_state {
 volatile sig_atomic_t sigint_seen = 0;
 volatile sig_atomic_t sigwinch_seen = 0;
 
-void on_sigint(int) { sigint_seen = 1; }
-void on_sigwinch(int) { sigwinch_seen = 1; }
+// A byte written here by a signal's handler ends a wait for input: a
+// signal that comes just before the wait begins would otherwise be seen
+// only at the next key.
+int wake_fds[2] = {-1, -1};
+
+void wake_up()
+{
+    if (wake_fds[1] < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t w = write(wake_fds[1], &byte, 1);
+    errno = saved;
+}
+void on_sigint(int)
+{
+    sigint_seen = 1;
+    wake_up();
+}
+void on_sigwinch(int)
+{
+    sigwinch_seen = 1;
+    wake_up();
+}
+
+// Whether the pass under way is the engine's idle wait (util_wait_input):
+// it then waits for input however long it takes, else 10 ms at most.
+bool idle_pass = false;
+
+// Waits until fd has bytes to read (or its other end is gone), a signal
+// came, or timeout_ms passed (-1: no limit); whether fd is ready.
+bool wait_readable(int fd, int timeout_ms)
+{
+    struct pollfd p[2] = {{fd, POLLIN, 0}, {wake_fds[0], POLLIN, 0}};
+    const int k = poll(p, wake_fds[0] >= 0 ? 2 : 1, timeout_ms);
+    if (k <= 0) return false;
+    if (wake_fds[0] >= 0 && (p[1].revents & POLLIN)) {
+        char drain[64];
+        while (read(wake_fds[0], drain, sizeof drain) > 0) {
+        }
+    }
+    return p[0].revents != 0;
+}
+
+// How long a pass that waits for keys may wait.
+int key_wait_ms() { return idle_pass ? -1 : 10; }
 
 void write_all(const char* p, size_t n)
 {
@@ -138,8 +181,7 @@ void pump_lines()
         queue_piped_lines();
         return;  // read more only once the queued lines are taken
     }
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, key_pumping ? 10 : 0) <= 0) return;
+    if (!wait_readable(STDIN_FILENO, key_pumping ? key_wait_ms() : 0)) return;
     char buf[65536];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n < 0) {
@@ -213,8 +255,7 @@ bool echo_row(const std::string& row, int op)
 // The terminal reads a key at a time, unseen, while -more- waits.
 void more_key()
 {
-    struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-    if (poll(&p, 1, 10) <= 0) return;
+    if (!wait_readable(STDIN_FILENO, key_wait_ms())) return;
     char buf[64];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
     if (n > 0) key_push(static_cast<unsigned char>(buf[0]));  // the rest of a key's sequence is dropped
@@ -239,10 +280,9 @@ void pump_editor()
     // Everything the terminal holds is taken now: keys left there would be
     // lost to a Ctrl-C, which empties its queue.
     if (!le_has_keys()) {
-        struct pollfd p = {STDIN_FILENO, POLLIN, 0};
-        if (poll(&p, 1, 10) <= 0) return;
+        if (!wait_readable(STDIN_FILENO, key_wait_ms())) return;
         char buf[4096];
-        ssize_t n = (p.revents & POLLIN) ? read(STDIN_FILENO, buf, sizeof buf) : 0;
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
         if (n > 0) {
             le_add_keys(buf, static_cast<size_t>(n));
         } else {
@@ -262,10 +302,12 @@ void suspend_editing()
     write_out(ts.partial);
 }
 
-void pump_events()
+// The signals noted since the last pass; true when a Break came.
+bool take_signals()
 {
-    flush_out();
+    bool broke = false;
     if (sigint_seen) {
+        broke = true;
         sigint_seen = 0;
         util_break_request();
         if (batch_marker) batch_canceled = 1;
@@ -279,12 +321,29 @@ void pump_events()
         sigwinch_seen = 0;
         le_resized();
     }
+    return broke;
+}
+
+void pump_events()
+{
+    flush_out();
+    // A Break ends an idle wait at once: the read that waits returns it.
+    if (take_signals() && idle_pass) return;
     if (batch_mode) {
         key_input_closed = 1;
         return;
     }
     if (interactive()) pump_editor();
     else pump_lines();
+    // What woke the wait is seen in this pass, not at the next key.
+    take_signals();
+}
+
+void pump_idle()
+{
+    idle_pass = true;
+    pump_events();
+    idle_pass = false;
 }
 
 // The Results window of this platform: rendered lines to standard output.
@@ -385,6 +444,7 @@ void run_app(int, char**)
     ts.tty_out = isatty(STDOUT_FILENO);
     // Whatever way the process ends, what was shown is written.
     atexit(flush_out);
+    if (pipe2(wake_fds, O_NONBLOCK | O_CLOEXEC) != 0) wake_fds[0] = wake_fds[1] = -1;
     struct sigaction sa {};
     sa.sa_handler = on_sigint;
     sigemptyset(&sa.sa_mask);
@@ -441,6 +501,7 @@ void ui_install()
 {
     gui_hooks.run_app = run_app;
     gui_hooks.pump_events = pump_events;
+    gui_hooks.pump_idle = pump_idle;
     gui_hooks.msgbox = msgbox;
     gui_hooks.startup_alert = startup_alert;
     gui_hooks.usage = usage;

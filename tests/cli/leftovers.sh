@@ -3,8 +3,47 @@
 # temporary folder. The next write into that folder, by any writer, removes
 # what the dead session left there, and the next session's start removes
 # its files in the temporary folder (this folder here); what a live session
-# is writing, and its files, stay.
+# is writing, and its files, stay. A session that ends leaves nothing of
+# its own behind, and what one left without its lock goes at the next start.
+#   tests/cli/leftovers.sh ORVEL [ORVEL_GUI]
+# With ORVEL_GUI every session is one of the desktop program, headless,
+# typing each line into its Command pane.
 source "$(dirname "$0")/lib.bash"
+gui=${2:+$(realpath "$2")}
+if [ -n "$gui" ]; then
+  mkdir -p "$work/run" && chmod 700 "$work/run"
+  export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work/run
+fi
+scripts=0
+# gui_script LINES [stay]: a desktop session's script typing each line;
+# without stay each line is waited for and the Results are shown at the
+# end, with stay the lines are typed at once and the session stays on.
+gui_script() {
+  local f=$work/script$((scripts += 1)).gsc l
+  while IFS= read -r l; do
+    printf 'type %s\nkey Return\n' "$l"
+    [ -n "${2:-}" ] || printf 'wait\n'
+  done <<< "$1" > "$f"
+  if [ -n "${2:-}" ]; then printf 'sleep 300000\n' >> "$f"; else printf 'show main/winInfoView\n' >> "$f"; fi
+  echo "$f"
+}
+# session LINES: runs the lines in a session; prints what it shows.
+session() {
+  if [ -n "$gui" ]; then "$gui" -q -script "$(gui_script "$1")" 2> /dev/null
+  else printf '%s\n' "$1" | "$orvel" -q 2>&1; fi
+}
+# session_bg LINES [stay]: the same in the background, its process number
+# in $pid; with stay it stays on after its lines, until it is killed.
+session_bg() {
+  if [ -n "$gui" ]; then
+    local f
+    f=$(gui_script "$1" "${2:-}")
+    "$gui" -q -script "$f" > /dev/null 2>&1 &
+  else
+    printf '%s\n' "$1" | "$orvel" -q > /dev/null 2>&1 &
+  fi
+  pid=$!
+}
 mkdir d
 printf 'a line\n' > plain.txt
 # stalled_save NAME: starts a session whose save into the FIFO d/NAME waits
@@ -13,9 +52,9 @@ printf 'a line\n' > plain.txt
 stalled_save() {
   rm -f "d/$1"
   mkfifo "d/$1"
-  printf 'set obs 2000\ngenerate double x = runiform()\nsave d/%s, replace\n' "$1" |
-    "$orvel" -q > /dev/null 2>&1 &
-  pid=$!
+  session_bg "set obs 2000
+generate double x = runiform()
+save d/$1, replace" stay
   local found=
   for _ in $(seq 1 2000); do
     if compgen -G "d/.$1.*" > /dev/null; then
@@ -36,6 +75,8 @@ killed_save() {
 }
 # The files of session PID in the temporary folder.
 session_files() { compgen -G "S?$(printf %05d "$1").*"; }
+# A process number that no process has now: that of a process that ended.
+ended_pid() { sh -c 'echo $$'; }
 
 stalled_save live.dta
 live=$pid
@@ -68,7 +109,10 @@ for row in "${writers[@]}"; do
   rm -f d/w.* d/lw.*
   killed_save "dead$i.dta"
   [ -n "$(compgen -G "d/.dead$i.dta.*")" ] || fail "$name: the killed save left no temporary"
-  out=$(printf 'set obs 3\ngenerate x = _n\nlabel define yn 0 no 1 yes\n%s\n' "${rest#*|}" | "$orvel" -q 2>&1)
+  out=$(session "set obs 3
+generate x = _n
+label define yn 0 no 1 yes
+${rest#*|}")
   expect_lacks "$out" $'\nr(' "$name: the write succeeds"
   [ -f "d/$file" ] || fail "$name: d/$file was written"
   expect_lacks "$(ls -A d)" ".dead$i.dta." "$name: the dead session's temporary is gone"
@@ -76,25 +120,73 @@ for row in "${writers[@]}"; do
   kill -0 "$live" 2> /dev/null || fail "$name: the live session still runs"
 done
 
+# A temporary whose writer no longer runs goes at the next save even while
+# another process holds its lock (one that took the descriptor over, or
+# the writer still ending); one whose writer runs and holds it stays.
+host=$(hostname)
+host=${host%%.*}
+host=${host//[^A-Za-z0-9-]/-}
+host=${host:0:24}
+orphan=d/.k.dta.orvel-$(printf %05d "$(ended_pid)")@${host:-host}.abc123
+: > "$orphan"
+(exec 9>> "$orphan" && flock -x 9 && exec sleep 300) > /dev/null 2>&1 &
+holder=$!
+for _ in $(seq 1 500); do
+  [ -n "$(awk -v i="$(stat -c %i "$orphan")" '$6 ~ ":" i "$"' /proc/locks)" ] && break
+  sleep 0.01
+done
+out=$(session "set obs 3
+generate x = _n
+save d/w.dta, replace")
+expect_lacks "$out" $'\nr(' "locked orphan: the save succeeds"
+[ -e "$orphan" ] && fail "locked orphan: the temporary of a writer that no longer runs is still there"
+expect_contains "$(ls -A d)" ".live.dta." "locked orphan: the live session's temporary stays"
+kill "$holder" 2> /dev/null
+wait "$holder" 2> /dev/null
+
 # A session's start alone (it writes nothing) sweeps the temporary folder.
 killed_save dead0.dta
 dead=$pid
 [ -n "$(session_files "$dead")" ] || fail "start-up: the killed session left no files in the temporary folder"
-out=$(printf 'display "started"\n' | "$orvel" -q 2>&1)
+out=$(session 'display "started"')
 expect_contains "$out" started "start-up: the session runs"
 expect_lacks "$(session_files "$dead")" "S" "start-up: the dead session's files in the temporary folder are gone"
 [ -n "$(session_files "$live")" ] || fail "start-up: the live session's files in the temporary folder stay"
+
+# A session that drew a graph leaves nothing of its own when it ends.
+session_bg 'set obs 5
+generate x = _n
+gr7 x x
+display "drawn"'
+ended=$pid
+wait "$ended"
+[ -z "$(session_files "$ended")" ] || fail "graph: the ended session left $(session_files "$ended")"
+
+# Files of a session without its lock (left by one that ended without
+# removing them) go at the next start once no process has their number;
+# those of a process that runs stay.
+gone=$(printf %05d "$(ended_pid)")
+sleep 300 > /dev/null 2>&1 &
+running_pid=$!
+running=$(printf %05d "$running_pid")
+for n in "$gone" "$running"; do : > "SG$n.000001" && : > "S_$n.000002"; done
+out=$(session 'display "started"')
+expect_contains "$out" started "no lock: the session runs"
+compgen -G "S?$gone.*" > /dev/null && fail "no lock: the files of a number no process has are still there"
+[ -e "SG$running.000001" ] && [ -e "S_$running.000002" ] || fail "no lock: the files of a running process's number are gone"
+kill "$running_pid"
+wait "$running_pid" 2> /dev/null
+rm -f "SG$running.000001" "S_$running.000002"
 
 # A session killed while it copies a web file (a server that sends a byte
 # at a time and never the end) leaves its folder of copies in the
 # temporary folder: the next session's start removes it with its contents.
 slow_server
 before=$(ls -A)
-printf 'use http://127.0.0.1:%s/slow.dta, clear\n' "$(cat port)" | "$orvel" -q > /dev/null 2>&1 &
-pid=$!
+session_bg "use http://127.0.0.1:$(cat port)/slow.dta, clear" stay
 copy=
 for _ in $(seq 1 2000); do
-  copy=$(comm -13 <(printf '%s\n' "$before") <(ls -A) | grep -v '^S[BL]' | head -1)
+  copy=$(comm -13 <(printf '%s\n' "$before") <(ls -A) | grep '^SW' | head -1)
   [ -n "$copy" ] && [ -d "$copy" ] && [ -n "$(ls -A "$copy")" ] && break
   copy=
   sleep 0.005
@@ -104,7 +196,7 @@ wait "$pid" 2> /dev/null
 kill "$server"
 wait "$server" 2> /dev/null
 [ -n "$copy" ] || fail "web copy: the killed session left no folder of copies"
-printf 'display "started"\n' | "$orvel" -q > /dev/null 2>&1
+session 'display "started"' > /dev/null
 [ -n "$copy" ] && [ -e "$copy" ] && fail "web copy: the dead session's folder $copy is still there"
 
 kill -TERM "$live"

@@ -52,6 +52,28 @@ def sealed_environment(home):
     return env
 
 
+# How the main thread of a process waits in poll or ppoll: "no limit", its
+# limit as the kernel holds it, or None when it is not seen waiting there
+# within WAIT seconds (or the machine's system call numbers are not known).
+POLL_CALLS = {"x86_64": {"7": "poll", "271": "ppoll"}, "aarch64": {"73": "ppoll"}}.get(os.uname().machine)
+
+
+def wait_of(pid):
+    end = time.monotonic() + WAIT
+    while POLL_CALLS and time.monotonic() < end:
+        try:
+            fields = open(f"/proc/{pid}/syscall").read().split()
+        except OSError:
+            return None
+        call = POLL_CALLS.get(fields[0]) if fields else None
+        if call == "poll":
+            return "no limit" if int(fields[3], 16) in (0xFFFFFFFF, 0xFFFFFFFFFFFFFFFF) else f"limit {fields[3]}"
+        if call == "ppoll":
+            return "no limit" if int(fields[3], 16) == 0 else "a limit"
+        time.sleep(0.02)
+    return None
+
+
 class Session:
     def __init__(self, home):
         env = sealed_environment(home)
@@ -115,6 +137,15 @@ class Session:
         self.type(keys)
         return self.expect(r"\n" + result + r"\n", what)
 
+    def sleeps(self, what):
+        """The session, idle, sleeps until a key comes: it waits in poll
+        with no time limit, not in one that wakes every few milliseconds."""
+        if not POLL_CALLS:
+            return
+        how = wait_of(self.pid)
+        if how != "no limit":
+            fail(f"{what}: the idle session waits with {how or 'no poll seen'}")
+
     def wait_exit(self, what):
         end = time.monotonic() + WAIT
         while time.monotonic() < end:
@@ -131,6 +162,7 @@ class Session:
 
 def first_session(home):
     s = Session(home)
+    s.sleeps("at the first prompt")
     s.run("display 6*7\r", "42", "a typed command runs")
     if s.text().count("display 6*7") != 1:
         fail("the typed line is shown more than once:\n" + s.text())
@@ -149,6 +181,7 @@ def first_session(home):
         f.write('display "from the file"\nforvalues i = 1/100 {\n    display "row `i\'"\n}\n')
     s.run("do pag\t\r", "from the file", "Tab completes a file name")
     s.expect(r"--more--", "the output pauses at a full page")
+    s.sleeps("at -more-")
     if re.search(r"row 100\b", s.text()):
         fail("the output went on without waiting at -more-")
     s.type(" ")
@@ -166,6 +199,7 @@ def first_session(home):
     s.expect(r"display 999", "the typed text is shown")
     s.type(CTRL_C)
     s.expect(r"\^C", "Ctrl-C is shown")
+    s.sleeps("at the prompt after Ctrl-C")
     s.run("display 5\r", "5", "the prompt after Ctrl-C")
     if re.search(r"\n999\n|r\(\d+\);", s.text()):
         fail("the line dropped by Ctrl-C ran:\n" + s.text())

@@ -743,7 +743,8 @@ int32_t file_close_cmd(tok_cursor* cur)
     std::string name;
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (!at_end(cur)) return err_rc(198);
-    return file_h_close(h) ? err_rc(691) : 0;
+    const int32_t rc = file_h_close(h);
+    return rc == 1 ? 1 : rc ? err_rc(691) : 0;
 }
 
 int32_t file_query_cmd(tok_cursor* cur)

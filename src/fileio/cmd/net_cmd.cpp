@@ -17,6 +17,7 @@
 #include "core/events.h"
 #include "core/file_dirs.h"
 #include "core/file_door.h"
+#include "core/file_errors.h"
 #include "core/out_record.h"
 #include "core/output.h"
 #include "core/output_stream.h"
@@ -475,6 +476,14 @@ int32_t net_site_open(const std::string& text_in, bool show)
         char tmp[PATH_MAX_ORVEL];
         util_tmpfile_new(tmp);
         const std::string toc_url = net_join(text, "orvel.toc");
+        // An index that is a folder is said to be one, as every file
+        // command says it, not as a site without an index.
+        struct stat sb {};
+        if (!url && stat(toc_url.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) {
+            file_error_msg(toc_url.c_str(), "is a directory");
+            if (st.loaded) net_error("\ncurrent site is still " + st.site + "\n", 603);
+            return 603;
+        }
         int32_t rc = net_special_refused(toc_url, true);
         if (rc == 0) rc = file_copy_checked(toc_url.c_str(), tmp, FO_WRITE | FO_QUIET);
         if (rc) {

@@ -16,6 +16,7 @@
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
 #include "fileio/reload.h"
@@ -127,6 +128,7 @@ int32_t preserve_save(bool data)
         exec_preserve_marker = -1;
         return rc;
     }
+    if (data) ds_note_vars_copy(marker, DS_COPY_TAKEN);
     return 0;
 }
 
@@ -149,6 +151,7 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
     int32_t rc = 0;
     char path[4300];
     preserve_file_name(path, marker);
+    bool back = false;
     if (!not_) {
         if (h.saved) {
             // The data in memory stay until the copy is read whole: a
@@ -170,11 +173,15 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
                 out_flush();
                 return rc;
             }
+            // What stood on the copy's variables stands on them again.
+            ds_note_vars_copy(marker, keep ? DS_COPY_BACK_KEPT : DS_COPY_BACK);
+            back = true;
         }
         preserve_header_read(&h, marker, true);
         ds_change_count = h.changed;
     }
     if (!keep) {
+        if (!back) ds_note_vars_copy(marker, DS_COPY_FORGOTTEN);
         if (h.saved) unlink(path);
         header_free(marker);
         exec_preserve_marker = -1;

@@ -19,6 +19,7 @@
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
@@ -45,6 +46,10 @@ int32_t next_number = 1;
 int32_t highest_listed() { return std::max(LISTED_MAX, next_number - 1); }
 
 std::string key(int32_t number) { return std::to_string(number); }
+
+// The key a snapshot's copy of the variables is known by to the layers
+// above: below 0, apart from the copies preserve keeps.
+int64_t copy_key(int32_t number) { return -int64_t(number); }
 
 void* header_find(int32_t number) { return obj_find_plain(key(number).c_str(), OBJ_SNAPSHOT); }
 
@@ -137,7 +142,10 @@ void erase_one(int32_t number)
     char path[4300];
     file_name(path, number);
     unlink(path);
-    if (void* p = header_find(number)) obj_free(p);
+    if (void* p = header_find(number)) {
+        obj_free(p);
+        ds_note_vars_copy(copy_key(number), DS_COPY_FORGOTTEN);
+    }
 }
 
 // Writes the dataset to path as preserve does: quietly, everything kept.
@@ -208,6 +216,7 @@ int32_t sub_save(cmd_ctx& ctx)
         out_level_scope lv(OUT_TEXT);
         print_entry(number, h);
     }
+    ds_note_vars_copy(copy_key(number), DS_COPY_TAKEN);
     res_r_clear();
     res_r_post_scalar("snapshot", RES_ORDINARY, number);
     ++next_number;
@@ -283,6 +292,8 @@ int32_t sub_restore(cmd_ctx& ctx)
         out_flush();
         return rc;
     }
+    // What stood on the snapshot's variables stands on them again.
+    ds_note_vars_copy(copy_key(number), DS_COPY_BACK_KEPT);
     snapshot_header_read(&h, number, false);
     preserve_names_set(h.name, h.date);
     ds_change_count = h.changed;

@@ -100,7 +100,8 @@ int32_t cmd__zipfile(cmd_ctx& ctx)
         return 602;
     }
     if (int32_t rc = zip_write(&g.job, 0)) {
-        if (rc == 1) return 1;  // a Break
+        // A Break, or a folder already said to be one.
+        if (rc == 1 || g.job.folder) return rc;
         error_line("could not perform zip\n");
         return rc;
     }
@@ -130,7 +131,8 @@ int32_t cmd__unzipfile(cmd_ctx& ctx)
         if (int32_t rc = zip_job_set_password(&g.job, password.c_str())) return err_rc(rc);
 
     if (int32_t rc = zip_extract(&g.job, one ? entry.c_str() : nullptr, 0)) {
-        if (rc == 1) return 1;  // a Break
+        // A Break, or a folder already said to be one.
+        if (rc == 1 || g.job.folder) return rc;
         if (g.job.refused > 0 && !one) {
             const int n = g.job.refused;
             error_line("unzipped " + archive + " to current directory but for the " + std::to_string(n) +

@@ -468,6 +468,7 @@ int32_t ds3_setup(ds3_rec& r, const char* path)
     int32_t rc = 0;
     r.f = io_bf_open(path, 0, DS3_BUFSIZE, 1, &rc);
     if (!r.f) return rc ? rc : 601;
+    if ((rc = dta_check_seekable(r.f))) return rc;
     if ((rc = read_descriptors(r))) return rc;
     if ((rc = choose_wanted(r))) return rc;
     if (!o.append)

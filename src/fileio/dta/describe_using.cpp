@@ -134,6 +134,7 @@ int32_t dta_describe(const char* path, const dta_describe_opts& o, const dta_var
     file.f = io_bf_open(path, FO_READ, IO_BUFSIZE_DATA, 1, &rc);
     if (!file.f) return rc;
     io_bfile* f = file.f;
+    if ((rc = dta_check_seekable(f))) return rc;
 
     dta_hdr h;
     dta_hdr_init_read(&h);

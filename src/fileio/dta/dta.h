@@ -169,6 +169,10 @@ int32_t dta_expect_marker(io_bfile* f, const char* marker);
 int32_t dta_expect_either(io_bfile* f, const char* marker1, const char* marker2);
 // 0 or 688 ("Pieces in the file are not where ...").
 int32_t dta_seek(io_bfile* f, int64_t offset, int whence);
+// 0, or 691 after "file PATH is not seekable ..." when f is a pipe or a
+// socket: a dataset file is read out of order (its map, its long strings,
+// its value labels after the data), which a stream cannot give.
+int32_t dta_check_seekable(io_bfile* f);
 // 0 or 691; the current position into *offset.
 int32_t dtatell(io_bfile* f, uint64_t* offset);
 // The current position must equal expected: 0, 612 or the tell's code.

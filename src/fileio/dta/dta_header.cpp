@@ -1,13 +1,16 @@
 // The .dta header, map, releases and the byte primitives of every section.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
 
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/files.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -850,6 +853,16 @@ int32_t dta_seek(io_bfile* f, int64_t offset, int whence)
         return error_paragraph(".dta file is corrupt",
                                {"Pieces in the file are not where\n", "they are expected to be.\n"}, 688);
     return 0;
+}
+
+int32_t dta_check_seekable(io_bfile* f)
+{
+    if (lseek(f->fd, 0, SEEK_CUR) >= 0 || errno != ESPIPE) return 0;
+    // Said as what it is, before a byte is read: not as a file that ends
+    // early or holds its pieces out of place, nor after a wait for a
+    // writer that may never come.
+    if (f->noisy) file_error_msg(f->path, "is not seekable (a pipe or a socket); copy it to a regular file first");
+    return 691;
 }
 
 int32_t dtatell(io_bfile* f, uint64_t* offset)

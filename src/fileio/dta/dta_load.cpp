@@ -684,6 +684,11 @@ int32_t dta_load(const char* path, const dta_load_opts& opts, dta_load_result* r
     int32_t rc = 0;
     io_bfile* f = io_bf_open(path, 0, IO_BUFSIZE_DATA, 1, &rc);
     if (!f) return rc ? rc : 601;
+    // Refused with the data in memory as they were.
+    if ((rc = dta_check_seekable(f))) {
+        io_bf_close(f);
+        return rc;
+    }
     dta_hdr h;
     dta_hdr_init_read(&h);
     // A file whose variables' names, formats or value-label names, or whose

@@ -15,6 +15,7 @@
 #include "core/events.h"
 #include "core/file_dirs.h"
 #include "core/file_door.h"
+#include "core/file_errors.h"
 #include "core/file_txt.h"
 #include "core/missing.h"
 #include "core/output.h"
@@ -310,9 +311,17 @@ int32_t upd_site_contact(const std::string& site_in, bool silent)
         out_text((std::string(url ? "(contacting " : "(examining ") + site + ")\n").c_str());
         out_flush();
     }
+    // An index that is a folder is said to be one, as every file command
+    // says it, not as a disk that is not an update disk.
+    const std::string index = upd_join(site, "orvel.upd");
+    struct stat sb {};
+    if (!url && stat(index.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode)) {
+        if (!silent) file_error_msg(index.c_str(), "is a directory");
+        return 603;
+    }
     char copy[4300];
     util_tmpfile_new(copy);
-    if (int32_t rc = file_copy_checked(upd_join(site, "orvel.upd").c_str(), copy,
+    if (int32_t rc = file_copy_checked(index.c_str(), copy,
                                        FO_WRITE | FO_REPLACE | FO_QUIET)) {
         remove(copy);
         // A Break while the index was read (a FIFO, an endless stream) is

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,14 +91,18 @@ std::string url_name(const std::string& name, bool url)
 }
 
 // A work folder of its own in the temporary directory, made so that no
-// other process can have made it first.
+// other process can have made it first, and named as the session's other
+// temporary files are: a session killed while it updates leaves it to the
+// next start's sweep.
 std::string make_work_folder()
 {
-    std::string t = upd_join(tmpdir_path, "OVUP_XXXXXX");
-    std::vector<char> buf(t.begin(), t.end());
-    buf.push_back(0);
-    if (!mkdtemp(buf.data())) return {};
-    return buf.data();
+    char made[4300];
+    for (int64_t counter = 1; counter < 1000; ++counter) {
+        util_tmpfile_name(made, 'U', counter);
+        if (mkdir(made, 0700) == 0) return made;
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
 
 // Runs f with the working directory changed to dir, and back.

@@ -48,7 +48,7 @@ void xr_read_ahead(xpt_reader* r)
     else if (got == 0)
         r->ahead_state = XPT_REC_EOF_NEXT;
     else
-        r->ahead_state = XPT_REC_ERROR;
+        r->ahead_state = got < 0 && r->f->rc == 1 ? XPT_REC_BREAK : XPT_REC_ERROR;
 }
 
 // Moves to the next record: 0, or the state that stopped it (a member
@@ -57,7 +57,7 @@ int xr_next_record(xpt_reader* r, bool data)
 {
     if (data && r->ahead_state == XPT_REC_MEMBER) return r->state = XPT_REC_MEMBER_END;
     if (r->ahead_state == XPT_REC_EOF_NEXT) return r->state = XPT_REC_EOF;
-    if (r->ahead_state == XPT_REC_ERROR) return r->state = XPT_REC_ERROR;
+    if (r->ahead_state == XPT_REC_ERROR || r->ahead_state == XPT_REC_BREAK) return r->state = r->ahead_state;
     memcpy(r->rec, r->ahead, XPT_REC);
     r->pos = 0;
     r->state = XPT_REC_OK;
@@ -71,6 +71,7 @@ int32_t xr_header_record(xpt_reader* r)
 {
     const int s = xr_next_record(r, false);
     if (s == 0) return 0;
+    if (s == XPT_REC_BREAK) return 1;
     if (s == XPT_REC_ERROR) return xpt_io_error();
     return err_rc(612);
 }
@@ -111,10 +112,12 @@ int32_t xpt_open(xpt_reader* r, const char* path, bool noisy)
 
 int32_t xpt_check_library(xpt_reader* r)
 {
-    if (xr_next_record(r, false) == 0 && memcmp(r->rec, XPT_LIBRARY_HEADER, 78) == 0) {
+    const int s = xr_next_record(r, false);
+    if (s == 0 && memcmp(r->rec, XPT_LIBRARY_HEADER, 78) == 0) {
         r->pos = XPT_REC;
         return 0;
     }
+    if (s == XPT_REC_BREAK) return 1;
     out_set_level(OUT_ERROR);
     out_text("file ");
     out_text(r->path.c_str());
@@ -141,11 +144,12 @@ int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n)
         if (r->pos >= XPT_REC) {
             const int s = xr_next_record(r, data);
             if (s) {
+                if (s == XPT_REC_BREAK) return 1;
                 if (s == XPT_REC_ERROR) {
                     if (data || done == 0) return xpt_io_error();
                     return err_rc(612);
                 }
-                if (data) return 1;
+                if (data) return -1;
                 return err_rc(612);
             }
             if (done > 0) crossed = true;
@@ -158,7 +162,7 @@ int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n)
     // Blanks in the last record of a member are its padding, not a value.
     if (data && !crossed && (r->ahead_state == XPT_REC_MEMBER || r->ahead_state == XPT_REC_EOF_NEXT) &&
         xr_all_blank(dst, n) && xr_all_blank(r->rec + r->pos, XPT_REC - r->pos))
-        return 1;
+        return -1;
     return 0;
 }
 
@@ -167,6 +171,7 @@ int32_t xpt_find_member(xpt_reader* r, xpt_member* m)
     for (int k = 1;; ++k) {
         const int s = xr_next_record(r, false);
         if (s == XPT_REC_EOF) return -1;
+        if (s == XPT_REC_BREAK) return 1;
         if (s == XPT_REC_ERROR) return xpt_io_error();
         if (memcmp(r->rec, XPT_MEMBER_HEADER, xr_MEMBER_PREFIX) == 0) break;
         if (k % 16 == 0)
@@ -272,6 +277,7 @@ int32_t xpt_expect_obs(xpt_reader* r, xpt_member* m)
     if (offset > 2147483647) return err_rc(1000);
     m->row_length = offset;
     const int s = xr_next_record(r, false);
+    if (s == XPT_REC_BREAK) return 1;
     if (s == XPT_REC_ERROR) return xpt_io_error();
     if (s) return xpt_corrupt(9);
     if (memcmp(r->rec, XPT_OBS_HEADER, 78) != 0) return xpt_corrupt(10);

@@ -20,6 +20,7 @@ enum : int {
     XPT_REC_EOF = -1,        // the end of the file was reached
     XPT_REC_MEMBER_END = -2, // a member header ended the data
     XPT_REC_ERROR = -3,      // a short record or a read error
+    XPT_REC_BREAK = -4,      // a Break ended the read (a stream whose bytes come slowly or not at all)
 };
 
 struct xpt_reader {
@@ -52,17 +53,19 @@ struct xpt_member {
 
 // Opens path (noisy: file_open's messages): 0 or file_open's code.
 int32_t xpt_open(xpt_reader* r, const char* path, bool noisy);
-// The library header: 0, or "file PATH not .xpt format" and 610.
+// The library header: 0, 1 after a Break, or "file PATH not .xpt format"
+// and 610.
 int32_t xpt_check_library(xpt_reader* r);
 void xpt_close(xpt_reader* r);
 
 // Copies n bytes at the current position, moving to the next record when
 // the current one is used up. Header mode (data false): 0 or a return code
 // after its message (459 at the start, 612 on crossing or at the end of the
-// file). Data mode: 0 for a value, 1 at the end of the member's data (a
+// file). Data mode: 0 for a value, -1 at the end of the member's data (a
 // member header or the end of the file follows, or the bytes are the blank
 // padding of the last record), or 459 after "invalid .xpt file or I/O
-// error" for a short record or a read error.
+// error" for a short record or a read error. In both, 1 when a Break ended
+// a read.
 int32_t xpt_read(xpt_reader* r, bool data, unsigned char* dst, int64_t n);
 
 // The next member: 0 found (name and date-time in m), -1 no more members,

@@ -64,7 +64,7 @@ int32_t count_obs(xpt_reader* r, const xpt_member& m, int64_t* n)
     *n = 0;
     for (;;) {
         const int32_t rc = xpt_read(r, true, row->data(), m.row_length);
-        if (rc == 1) return 0;
+        if (rc == -1) return 0;
         if (rc) return rc;
         ++*n;
         util_poll_tick();
@@ -217,7 +217,7 @@ int32_t read_rows(xpt_reader* r, const xpt_member& m, uint32_t first_var)
     int32_t rc = 0;
     for (;;) {
         rc = xpt_read(r, true, row->data(), m.row_length);
-        if (rc == 1) {
+        if (rc == -1) {
             rc = 0;
             break;
         }
@@ -322,7 +322,7 @@ int32_t read_label_rows(xpt_reader* r, const xpt_member& m, const std::string& p
     int longest = 0;
     for (;;) {
         const int32_t rc = xpt_read(r, true, buf->data(), m.row_length);
-        if (rc == 1) break;
+        if (rc == -1) break;
         if (rc) return rc;
         const unsigned char* row = buf->data();
         const std::string name = lower(cell_text(row, fmtname));

@@ -312,6 +312,7 @@ int32_t zip_write(zip_job* job, int quiet)
         return quiet ? 691 : err_rc(691);
     if (dest.is_dir) {
         if (!quiet) file_error_msg(job->path, "is a directory");
+        job->folder = true;
         return 603;
     }
     if (stage.open(dest, false) != 0) return quiet ? 691 : err_rc(691);
@@ -700,6 +701,7 @@ int32_t zip_extract(zip_job* job, const char* entry, int quiet)
     struct stat st;
     if (job->path && stat(job->path, &st) == 0 && S_ISDIR(st.st_mode)) {
         if (!quiet) file_error_msg(job->path, "is a directory");
+        job->folder = true;
         return 603;
     }
     // Through the door: a FIFO waits for its writer, and every read for

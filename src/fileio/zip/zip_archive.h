@@ -21,6 +21,7 @@ struct zip_job {
     zip_path_node* files = nullptr;  // to add; new paths at the head
     void* handle = nullptr;    // the archive while writing
     int refused = 0;           // extraction: entries left out for the folder's safety
+    bool folder = false;       // the archive named is a folder (603, said as such)
 };
 
 int32_t zip_job_init(zip_job* job);
@@ -35,7 +36,8 @@ int32_t zip_job_add_dir(zip_job* job, const char* folder);
 int32_t zip_job_free(zip_job* job);
 
 // Writes the archive (replacing any file of that name once it is complete):
-// 0, 691, 909. Files that cannot be read are reported and skipped.
+// 0, 691, 909, or 603 when the archive named is a folder (job->folder
+// set). Files that cannot be read are reported and skipped.
 int32_t zip_write(zip_job* job, int quiet);
 // Extracts the entry named (null: all) into the current directory: 0 or
 // 601, 603, 691, 692, 693, 909. Entries that would be written outside it

@@ -170,13 +170,28 @@ int gw_write_pdf_path(ginfodf* c, giodf* s, const char* path)
     });
 }
 
+namespace {
+
+int gp_write_image(ginfodf* c, const char* path, int32_t width, int32_t height, int format, int quality,
+                   const gipendf* out)
+{
+    gw_image_marks marks;
+    marks.jpeg_quality = quality;
+    return gp_stage(path, [&](int fd) { return gw_export_image(c, fd, width, height, format, marks, out); });
+}
+
+}  // namespace
+
 int gw_write_image_path(ginfodf* c, const char* path, int32_t width, int32_t height, int format, int quality)
 {
     // Drawn as on a window of the image's size, with the copy settings.
     const gw_export_state dev = gw_export_state_for(c, GR_TARGET_BITMAP);
-    gw_image_marks marks;
-    marks.jpeg_quality = quality;
-    return gp_stage(path, [&](int fd) { return gw_export_image(c, fd, width, height, format, marks, &dev.out); });
+    return gp_write_image(c, path, width, height, format, quality, &dev.out);
+}
+
+int gw_write_export_image_path(ginfodf* c, const char* path, int format, int quality)
+{
+    return gp_write_image(c, path, -1, -1, format, quality, nullptr);
 }
 
 int gw_write_asis_fd(giodf* s, int fd)

@@ -52,6 +52,10 @@ int gw_write_pdf_path(ginfodf* c, giodf* s, const char* path);
 // gdev_cairo.h; a JPEG at quality) at path the same way, with the copy
 // settings through its own state: 0 or 1.
 int gw_write_image_path(ginfodf* c, const char* path, int32_t width, int32_t height, int format, int quality = 90);
+// The picture translate writes of a graph in a window (the size the copy
+// settings' resolution gives it, drawn with the graph's own output
+// settings), written at path the same way: 0 or 1.
+int gw_write_export_image_path(ginfodf* c, const char* path, int format, int quality = 90);
 
 // The as-is graph file: the record stream's bytes and the end byte 15,
 // through a temporary beside path renamed at the end, so that a failed

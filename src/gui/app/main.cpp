@@ -70,6 +70,7 @@ void gui_install()
     gui_hooks.notify_user = gui_notify_user_qt;
     gui_hooks.pump_java_events = gui_pump_java_events_qt;
     gui_hooks.pump_waiting = gui_pump_waiting_qt;
+    gui_hooks.pump_idle = gui_pump_idle_qt;
     gui_hooks.java_register_resource = gui_java_register_resource_slot;
     gui_hooks.save_prefs_close = gui_save_prefs_close_qt;
     gui_hooks.open_startup_file = gui_open_startup_file;
@@ -137,7 +138,7 @@ int main(int argc, char** argv)
         // as the screen's size), or a real X server, which paints where the
         // offscreen platform does not.
         setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        kit_set_pump_hook(kit_script_pump);
+        kit_set_pump_hook(kit_script_pump, kit_script_stepping);
     }
     gui_install();
     layers_install();

@@ -54,6 +54,15 @@ int32_t cmd_projmanager(cmd_ctx& ctx)
     if (!has_extension(path)) project += ".ovpr";
     struct stat st {};
     const bool exists = stat(project.c_str(), &st) == 0;
+    // The store reads a project whole, from a regular file only: a folder
+    // is said to be one, as every file command says it, and a FIFO or a
+    // device, which the store never waits on, could not be opened (not
+    // "not found": it is there).
+    if (exists && S_ISDIR(st.st_mode)) {
+        file_error_msg(project.c_str(), "is a directory");
+        return 603;
+    }
+    if (exists && !S_ISREG(st.st_mode)) return file_error(603, project.c_str());
 
     // The pane lives in the desktop's editor window: without it the
     // request is answered as in batch mode.

@@ -135,6 +135,7 @@ bool OVDataEditorGridInput::handleKey(OVDataEditorGridView* v, int32_t key, uint
     ui.drop_selection = [](void* ctx) { OVDataEditorGridMenu::handleDropKeep(static_cast<OVDataEditorGridView*>(ctx), false); };
     if (!deg_key_command(g, key, flags, &ui)) return false;
     syncEditor(v);
+    v->selectRefusedEdit();
     v->afterScroll();
     emit v->currentCellChanged();
     return true;
@@ -188,7 +189,8 @@ void OVDataEditorGridInput::mousePress(OVDataEditorGridView* v, QMouseEvent* e)
     deGrid* g = v->g_;
     if (!g || e->button() != Qt::LeftButton) return;
     const QPoint p = e->position().toPoint();
-    if (v->editor_->isVisible()) v->commitEdit(-1);
+    // A refused edit keeps its cell: the click goes nowhere else.
+    if (v->editor_->isVisible() && !v->commitEdit(-1)) return;
     const bool extend = e->modifiers() & Qt::ShiftModifier, toggle = e->modifiers() & Qt::ControlModifier;
     if (deg_click_cell(g, p.x(), p.y(), extend, toggle)) {
         syncEditor(v);
@@ -203,7 +205,7 @@ void OVDataEditorGridInput::clickAt(OVDataEditorGridView* v, QPoint p)
 {
     deGrid* g = v->g_;
     if (!g) return;
-    if (v->editor_->isVisible()) v->commitEdit(-1);
+    if (v->editor_->isVisible() && !v->commitEdit(-1)) return;
     if (!deg_click_cell(g, p.x(), p.y(), false, false)) return;
     syncEditor(v);
     v->afterScroll();

@@ -539,17 +539,31 @@ void OVDataEditorGridView::beginEdit(const QString& text)
     afterScroll();
 }
 
-void OVDataEditorGridView::commitEdit(int32_t direction)
+bool OVDataEditorGridView::commitEdit(int32_t direction)
 {
-    if (!g_) return;
-    const std::string text = editor_->text().toStdString();
+    if (!g_) return false;
+    const QString typed = editor_->text();
+    const std::string text = typed.toStdString();
     g_->editing = 0;
     editor_->hide();
     setFocus(Qt::OtherFocusReason);
-    deg_commit_and_move(g_, text, direction);
+    if (deg_commit_and_move(g_, text, direction) == DE_COMMIT_REFUSED) {
+        // Nothing stored and nothing moved: the text is offered again.
+        beginEdit(typed);
+        selectRefusedEdit();
+        return false;
+    }
     deg_cell_changed(g_);
     afterScroll();
     emit currentCellChanged();
+    return true;
+}
+
+void OVDataEditorGridView::selectRefusedEdit()
+{
+    if (!g_ || !g_->edit_refused) return;
+    g_->edit_refused = 0;
+    if (editor_->isVisible()) editor_->selectAll();
 }
 
 void OVDataEditorGridView::cancelEdit()
@@ -625,5 +639,10 @@ std::string OVDataEditorGridView::scriptState() const
     while (!title.empty() && title.back() == ' ') title.pop_back();
     s += "filter \"" + title + "\" " + (g->obs_filtered ? "on" : "off") + (g->filter_pending ? " pending" : "") + "\n";
     s += "hidden " + std::to_string(g->vars_hidden);
+    // The cell's editor while it is open: its text and what of it is selected.
+    if (editor_->isVisible()) {
+        s += "\neditor \"" + editor_->text().toStdString() + "\"";
+        if (editor_->hasSelectedText()) s += " selected \"" + editor_->selectedText().toStdString() + "\"";
+    }
     return s;
 }

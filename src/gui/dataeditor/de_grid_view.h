@@ -80,7 +80,10 @@ public:
     // The in-cell editor: opens over the current cell with the text, or
     // commits what it holds and moves in the direction.
     void beginEdit(const QString& text);
-    void commitEdit(int32_t direction);
+    // False when the edit was refused: its editor is open again over the
+    // same cell with the text selected.
+    bool commitEdit(int32_t direction);
+    void selectRefusedEdit();
     void cancelEdit();
     QLineEdit* cellEditor() const;
     OVDataEditorTextViewInline* inlineEditor() const { return editor_; }

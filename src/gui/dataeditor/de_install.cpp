@@ -33,6 +33,7 @@
 #include "gui/dataeditor/de_props.h"
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/print_grid.h"
@@ -213,6 +214,8 @@ std::string dei_keys_bench(const std::vector<std::string>& w)
              pct(0.5), pct(0.99), ms.empty() ? 0.0 : ms.back(), v->grid()->cur.row);
     return buf;
 }
+
+const kit_front_route de_fronts[] = {{"DataEditor", {"command edit", "command browse"}}};
 
 }  // namespace
 

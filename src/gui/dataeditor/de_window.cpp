@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -80,8 +81,17 @@ void de_mark_now()
 void de_bring_front(OVDataEditorWindowController* w)
 {
     kit_window_register("DataEditor", w);
+    kit_unminimise(w);
     w->show();
     w->raise();
+    // Its small windows that are open (Snapshots, Filter Observations)
+    // come with it, in front of it as when they opened, always in the same
+    // order; the grid keeps the keys.
+    QList<QWidget*> small;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top != w && top->isVisible() && top->property("servedWindow").value<QObject*>() == w) small.append(top);
+    std::sort(small.begin(), small.end(), [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
+    for (QWidget* top : small) top->raise();
     QApplication::setActiveWindow(w);
     if (!w->gridView()->cellEditor()->isVisible()) w->gridView()->setFocus(Qt::OtherFocusReason);
 }

@@ -314,6 +314,7 @@ void OVDoEditDocument::checkDisk(bool before_save, std::function<void(bool go_on
     c.before_save = before_save;
     c.keep_key = "BTN_KEEP_MY_TEXT";
     c.window = window ? window() : nullptr;
+    c.aside = disk_aside_;
     disk_asking_ = true;
     std::weak_ptr<int> alive = life_;
     file_disk_check_run(c, [this, alive, then](file_disk_outcome o, const file_disk_stamp& now) {
@@ -321,6 +322,11 @@ void OVDoEditDocument::checkDisk(bool before_save, std::function<void(bool go_on
         disk_asking_ = false;
         if (o == FILE_DISK_RELOAD) {
             if (!reloadFromDisk()) disk_ = now;
+            if (then) then(false);
+            return;
+        }
+        if (o == FILE_DISK_ASIDE) {
+            disk_aside_ = now;
             if (then) then(false);
             return;
         }

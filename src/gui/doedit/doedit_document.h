@@ -197,6 +197,7 @@ private:
     QString display_name_;
     file_disk_stamp disk_;
     bool disk_was_there_ = false;
+    file_disk_stamp disk_aside_;  // the file as it was when its question was put aside
     bool disk_asking_ = false;
     // Questions answered later hold it weakly: a document gone meanwhile
     // is not reached.

@@ -10,6 +10,7 @@
 #include "gui/doedit/doedit_theme.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_menu.h"
 #include "gui/shell/prefs_defaults.h"
@@ -33,6 +34,8 @@ void new_document_with_text(const QByteArray& text)
     if (windows.empty()) return;
     if (OVDoEditView* v = windows.front()->textView()) v->insertText(QString::fromUtf8(text));
 }
+
+const kit_front_route doedit_fronts[] = {{"DoEdit", {"command doedit"}}};
 
 }  // namespace
 

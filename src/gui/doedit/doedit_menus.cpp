@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <cstring>
 
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_view.h"
@@ -63,6 +64,16 @@ const dme_item dme_tools[] = {
     {"goToLineAction", "TOOLS_GO_TO_LINE"},
 };
 
+// The bookmark items: the key editor window's own actions, which hold the
+// keys; the bar's items show them while their menu is open, and never take
+// them (in another window those keys are that window's: the Data Editor's
+// F2).
+const dme_item dme_bookmarks[] = {
+    {"toggleBookmark", "TOOLS_TOGGLE_BOOKMARK"},
+    {"nextBookmark", "TOOLS_NEXT_BOOKMARK"},
+    {"previousBookmark", "TOOLS_PREVIOUS_BOOKMARK"},
+};
+
 // An item that runs the key editor window's action of its name and tag,
 // enabled as that action validates; Do and Run take its title too (the
 // selection's or the whole script's).
@@ -103,6 +114,25 @@ QAction* dme_bar_item(QMenuBar* bar, const char* menu, const char* name)
     return nullptr;
 }
 
+// The bookmark items, then a separator, at the end of the menu so far.
+void dme_bookmark_items(QMenu* tools)
+{
+    for (const dme_item& it : dme_bookmarks) {
+        QAction* a = tools->addAction(actionTitle(localizedMacMenuStringForCKey(it.key)));
+        a->setObjectName(QString::fromLatin1(it.name));
+        a->setShortcutContext(Qt::WidgetShortcut);
+        // Off unless a script editor window is in front to take it over.
+        kit_action_set_validator(a, [](QAction*) { return false; });
+        dme_takeover(a, it.name);
+        QObject::connect(tools, &QMenu::aboutToShow, a, [a, name = QString::fromLatin1(it.name)] {
+            QAction* own = dme_target(name, -1);
+            a->setShortcut(own ? own->shortcut() : QKeySequence());
+        });
+        QObject::connect(tools, &QMenu::aboutToHide, a, [a] { a->setShortcut(QKeySequence()); });
+    }
+    tools->addSeparator();
+}
+
 }  // namespace
 
 void doedit_menubar_fill(QMenuBar* bar)
@@ -111,6 +141,8 @@ void doedit_menubar_fill(QMenuBar* bar)
     if (QMenu* tools = view ? view->dofileEditorMenu() : nullptr) {
         QObject::connect(tools, &QMenu::aboutToShow, tools, [tools] { kit_menu_validate(tools); });
         for (const dme_item& it : dme_tools) {
+            // The bookmarks before the view's own items (Go to Line stays last).
+            if (it.name && !strcmp(it.name, "toggleSplitView")) dme_bookmark_items(tools);
             if (!it.name) tools->addSeparator();
             else dme_forward(tools, it);
         }
@@ -197,6 +229,8 @@ QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
     own("deleteLineAction", "EDIT_DELETE_LINE");
     own("shiftLeftAction", "EDIT_SHIFT_LEFT");
     own("shiftRightAction", "EDIT_SHIFT_RIGHT");
+    menu->addSeparator();
+    for (const dme_item& it : dme_bookmarks) own(it.name, it.key);
     menu->addSeparator();
     // The window's find commands and its Tools menu, as copies.
     QMenu* find = menu->addMenu(actionTitle(localizedMacMenuStringForCKey("EDIT_FIND_M")));

@@ -27,5 +27,13 @@ struct doedit_project_hooks_t {
     // with the disk and asks about a change another program made.
     // Filled by: the project pane.
     void (*window_activated)(QWidget* pane) = nullptr;
+    // The window's last script went while the project stays: the pane
+    // titles the window by its project again.
+    // Filled by: the project pane.
+    void (*titles_window)(QWidget* pane) = nullptr;
+    // The window's Save with the project in front: the project saved,
+    // asking first when its file changed on disk.
+    // Filled by: the project pane.
+    void (*save_project)(QWidget* pane) = nullptr;
 };
 extern doedit_project_hooks_t doedit_project_hooks;

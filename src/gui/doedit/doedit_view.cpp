@@ -112,8 +112,10 @@ OVDoEditView::OVDoEditView(QWidget* parent) : OVScintillaView(parent)
     connect(this, &QsciScintillaBase::SCN_MARGINCLICK, this, [this](int position, int modifiers, int margin) {
         Qt::KeyboardModifiers m;
         if (modifiers & SCMOD_SHIFT) m |= Qt::ShiftModifier;
-        if (modifiers & SCMOD_ALT) m |= Qt::AltModifier;
         if (modifiers & SCMOD_CTRL) m |= Qt::ControlModifier;
+        // The component reports Ctrl for Alt off the Mac (its rectangular
+        // selection's key): Alt is read from the click itself.
+        if (QApplication::keyboardModifiers() & Qt::AltModifier) m |= Qt::AltModifier;
         marginClicked(margin, SendScintilla(SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)), m);
     });
     connect(this, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] { savePointChanged(); });
@@ -356,6 +358,12 @@ QString OVDoEditView::stateText() const
                .arg(SendScintilla(SCI_GETMARGINWIDTHN, 0UL))
                .arg(SendScintilla(SCI_GETMARGINWIDTHN, 1UL))
                .arg(SendScintilla(SCI_GETMARGINWIDTHN, 2UL));
+    // The lines that hold a bookmark, from 1, when any do.
+    QString marks;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, 1L << kBookmarkMarker); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), 1L << kBookmarkMarker))
+        marks += QStringLiteral(" %1").arg(line + 1);
+    if (!marks.isEmpty()) out += "bookmarks:" + marks + '\n';
     out += QStringLiteral("zoom: %1 %2\n").arg(zoom()).arg(zoomText());
     out += QStringLiteral("modified: %1\n").arg(isTextModified() ? "yes" : "no");
     out += QStringLiteral("EOL: %1\n").arg(eol >= 0 && eol <= 2 ? EOL_NAMES[eol] : "?");

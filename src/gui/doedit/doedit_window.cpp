@@ -284,6 +284,25 @@ OVDoEditWindowController::OVDoEditWindowController()
     addWindowAction("selectNextTabItem", [this] { selectNextTabItem(); });
     addWindowAction("selectPreviousTabItem", [this] { selectPreviousTabItem(); });
     addWindowAction("goToLineAction", [this] { goToLineAction(); });
+    // The bookmarks of the view in front: toggled on the caret's line,
+    // and the next and previous one found, wrapping round the text. Their
+    // keys are the script views' (F2 is the project tree's Rename).
+    const struct {
+        const char* name;
+        QKeySequence keys;
+        void (OVDoEditView::*run)();
+    } bookmark_items[] = {{"toggleBookmark", QKeySequence(Qt::CTRL | Qt::Key_F2), &OVDoEditView::toggleBookmark},
+                          {"nextBookmark", QKeySequence(Qt::Key_F2), &OVDoEditView::nextBookmark},
+                          {"previousBookmark", QKeySequence(Qt::SHIFT | Qt::Key_F2), &OVDoEditView::previousBookmark}};
+    for (const auto& b : bookmark_items) {
+        QAction* a = addWindowAction(b.name, [this, run = b.run] {
+            if (OVDoEditView* v = textView()) (v->*run)();
+        });
+        window_->removeAction(a);
+        tab_view_->addAction(a);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        a->setShortcut(b.keys);
+    }
     addWindowAction("toggleSplitView", [this] { toggleSplitView(); });
     addWindowAction("newTab", [this] { newTab(); })->setShortcut(QKeySequence(QStringLiteral("Ctrl+T")));
     addWindowAction("newDocument", [] { doed_open_path(nullptr); });
@@ -309,6 +328,10 @@ OVDoEditWindowController::OVDoEditWindowController()
     // What the program's menus send to the editor's script.
     // Ctrl+S saves the document in front (an untitled one through the panel).
     addWindowAction("saveDocument", [this] {
+        if (projectInFront()) {
+            if (doedit_project_hooks.save_project) doedit_project_hooks.save_project(project_pane_);
+            return;
+        }
         if (OVDoEditDocument* d = document()) d->saveDocumentChecked();
     })->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     addWindowAction("saveDocumentAs", [this] {
@@ -668,21 +691,34 @@ OVDoEditPage* OVDoEditWindowController::takePage(int index)
     page->setWindowController(nullptr);
     page->onChange = nullptr;
     validateCloseItems();
-    if (tabCount() == 0) {
-        // Gone for good: the window's going must not bring it back to the list.
-        gone_ = true;
-        std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
-        window_->closeNow();
-        deleteLater();
-    } else {
+    if (tabCount() > 0) {
         tabSelected(tab_bar_->currentIndex());
+    } else if (isProjectManagerShown()) {
+        // The project stays, alone in its window, which it titles again;
+        // the closes that take the window go on to close it themselves
+        // (whenProjectMayClose).
+        if (doedit_project_hooks.titles_window) doedit_project_hooks.titles_window(project_pane_);
+    } else {
+        goAway();
     }
     return page;
+}
+
+void OVDoEditWindowController::goAway()
+{
+    if (gone_) return;
+    // Gone for good: the window's going must not bring it back to the list.
+    gone_ = true;
+    std::erase(controller_list(), static_cast<OVEditorWindowController*>(this));
+    window_->closeNow();
+    deleteLater();
 }
 
 void OVDoEditWindowController::synchronizeWindowTitleWithDocumentName()
 {
     OVDoEditPage* d = page();
+    // A project shown alone titles the window itself.
+    if (!d && isProjectManagerShown()) return;
     const QString name = d ? d->displayName() : QString();
     // The window marks a document with unsaved changes ([*] shows as the mark).
     window_->setWindowTitle(name + QStringLiteral("[*]"));
@@ -770,12 +806,30 @@ void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int in
     if (!from || from->tabCount() < 2) return;
     OVDoEditPage* page = from->takePage(index);
     if (!page) return;
-    auto* c = new OVDoEditWindowController;
-    controller_list().insert(controller_list().begin(), c);
+    OVDoEditWindowController* c = newWindow();
     c->window()->move(global - QPoint(0, c->tab_bar_->height() / 2));
     c->addPage(page);
     kit_make_key(c->window());
 }
+
+OVDoEditWindowController* OVDoEditWindowController::newWindow()
+{
+    auto* c = new OVDoEditWindowController;
+    controller_list().insert(controller_list().begin(), c);
+    kit_window_register("DoEdit", c->window());
+    return c;
+}
+
+QString OVDoEditWindowController::emptyWindowTitle() const
+{
+    if (tabCount() > 0 || !isProjectManagerShown()) return {};
+    QString t = window_->windowTitle();
+    return t.remove(QStringLiteral("[*]"));
+}
+
+bool OVDoEditWindowController::isKeyWindow() const { return kit_key_window() == window_; }
+
+void OVDoEditWindowController::bringForward() { kit_make_key(window_); }
 
 // ---- opening ----------------------------------------------------------------------------
 
@@ -855,6 +909,9 @@ bool OVDoEditWindowController::validateAction(QAction* a)
     if (n == "goToLineAction" || n == "toggleSplitView" || n == "makeTextBiggerAction" || n == "makeTextSmallerAction" ||
         n == "convertEOLToUnix" || n == "convertEOLToWindows" || n == "insertDocument")
         return v != nullptr;
+    // The bookmarks are the script view's, while it has the keys.
+    if (n == "toggleBookmark" || n == "nextBookmark" || n == "previousBookmark")
+        return v && tab_view_->isAncestorOf(window_->focusWidget());
     if (n == "Print" || n == "printDocument" || n == "Preview" || n == "preview") return has_text;
     if (n == "Run" || n == "Do") {
         const bool sel = v && v->hasSelection();
@@ -864,8 +921,13 @@ bool OVDoEditWindowController::validateAction(QAction* a)
         return has_text && document()->validateDoOrRun(n == "Run" ? 1 : 0, &key);
     }
     if (n == "Save") return document() && document()->isDocumentEdited();
+    // A project shown alone has no script to save under another name.
+    if (n == "saveDocumentAs") return document() != nullptr;
     // An untitled document is saved through the panel even unchanged.
-    if (n == "saveDocument") return document() && (document()->isDocumentEdited() || document()->filePath().isEmpty());
+    if (n == "saveDocument") {
+        if (projectInFront()) return doedit_project_hooks.save_project != nullptr;
+        return document() && (document()->isDocumentEdited() || document()->filePath().isEmpty());
+    }
     if (n == "doOrRun") {
         QString key;
         const bool on = document() && document()->validateDoOrRun(a->data().toInt(), &key);
@@ -988,6 +1050,11 @@ void OVDoEditWindowController::preview()
 bool OVDoEditWindowController::windowShouldClose()
 {
     did_perform_close_ = false;
+    // A project shown alone goes with its window, once its question is answered.
+    if (tabCount() == 0) {
+        whenProjectMayClose([] {});
+        return false;
+    }
     closeDocumentsInTurn(document(), true);
     return false;
 }
@@ -1028,12 +1095,17 @@ void OVDoEditWindowController::destroyAllDocuments()
 
 void OVDoEditWindowController::whenProjectMayClose(std::function<void()> go)
 {
-    if (!project_pane_ || !doedit_project_hooks.close_for_window) return go();
+    // What the close leaves with no script goes, its project with it.
     QPointer<OVDoEditWindowController> self(this);
-    if (doedit_project_hooks.close_for_window(project_pane_, [self, go](bool ok) {
-            if (ok && self) go();
-        }))
+    auto go_and_leave = [self, go] {
         go();
+        if (self && self->tabCount() == 0) self->goAway();
+    };
+    if (!project_pane_ || !doedit_project_hooks.close_for_window) return go_and_leave();
+    if (doedit_project_hooks.close_for_window(project_pane_, [self, go_and_leave](bool ok) {
+            if (ok && self) go_and_leave();
+        }))
+        go_and_leave();
 }
 
 bool OVDoEditWindowController::closeProjectForExiting(std::function<void(bool)> reply)
@@ -1046,6 +1118,8 @@ void OVDoEditWindowController::showProjectManager(bool show)
 {
     if (!project_pane_ || show == isProjectManagerShown()) return;
     project_pane_->setVisible(show);
+    // A window that showed the project alone holds nothing once it closes.
+    if (!show && tabCount() == 0) return goAway();
     if (!show) return;
     const int width = std::max(120, prefs_int("projectManagerWidth"));
     const int total = project_split_->width();
@@ -1053,6 +1127,15 @@ void OVDoEditWindowController::showProjectManager(bool show)
 }
 
 bool OVDoEditWindowController::isProjectManagerShown() const { return project_pane_ && !project_pane_->isHidden(); }
+
+bool OVDoEditWindowController::projectInFront() const
+{
+    // The project is in front when the window shows it alone, or while its
+    // pane has the keys: Save is the project's then.
+    if (!isProjectManagerShown()) return false;
+    QWidget* focus = window_->focusWidget();
+    return tabCount() == 0 || (focus && project_pane_->isAncestorOf(focus));
+}
 
 // ---- what a session names ---------------------------------------------------------------
 
@@ -1094,15 +1177,30 @@ void doedit_window_install()
     kit_script_kind_add("DoEdit", std::move(k));
     kit_script_add_state(view_state);
     // "L:C" after a script view: the point of that place (lines from 1,
-    // byte columns from 0), in the middle of its line.
-    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers*) {
+    // byte columns from 0), in the middle of its line; "margin L [shift|alt]":
+    // the middle of the bookmark margin beside line L, with that key held.
+    kit_script_click_add([](QWidget* w, const std::vector<std::string>& words, QPoint* at, Qt::KeyboardModifiers* mods) {
         auto* v = dynamic_cast<OVDoEditView*>(w);
         long line = 0, column = 0;
         char tail = 0;
+        using SB = QsciScintillaBase;
+        if (v && (words.size() == 2 || words.size() == 3) && words[0] == "margin") {
+            if (sscanf(words[1].c_str(), "%ld%c", &line, &tail) != 1 || line < 1 || line > v->lineCount()) return false;
+            if (words.size() == 3) {
+                if (words[2] == "shift") *mods |= Qt::ShiftModifier;
+                else if (words[2] == "alt") *mods |= Qt::AltModifier;
+                else return false;
+            }
+            const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
+            const long y = v->SendScintilla(SB::SCI_POINTYFROMPOSITION, 0UL, start) +
+                           v->SendScintilla(SB::SCI_TEXTHEIGHT, static_cast<unsigned long>(line - 1)) / 2;
+            const long x = v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 0UL) + v->SendScintilla(SB::SCI_GETMARGINWIDTHN, 1UL) / 2;
+            *at = v->viewport()->mapTo(v, QPoint(static_cast<int>(x), static_cast<int>(y)));
+            return true;
+        }
         if (!v || words.size() != 1 || sscanf(words[0].c_str(), "%ld:%ld%c", &line, &column, &tail) != 2 || line < 1 ||
             column < 0 || line > v->lineCount())
             return false;
-        using SB = QsciScintillaBase;
         const long start = v->SendScintilla(SB::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line - 1));
         const long end = v->SendScintilla(SB::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line - 1));
         const long pos = std::min(start + column, end);

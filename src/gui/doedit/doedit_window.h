@@ -70,6 +70,9 @@ public:
     static OVDoEditPage* pageOf(const OVDoEditDocument* d);
     // A tab dropped outside every window: a new window takes it there.
     static void tearOffTab(OVDoEditWindowController* from, int index, const QPoint& global);
+    // A new window with no document yet, first in the list (a project's
+    // window of its own shows the project alone until a file is opened).
+    static OVDoEditWindowController* newWindow();
 
     OVDoEditWindow* window() const { return window_; }
     OVDoEditTabBar* tabBar() const { return tab_bar_; }
@@ -84,6 +87,14 @@ public:
     QSplitter* projectSplitView() const { return project_split_; }
     void showProjectManager(bool show);
     bool isProjectManagerShown() const;
+    // Whether the project is in front: shown alone, or its pane has the
+    // keys (the window's Save saves the project then).
+    bool projectInFront() const;
+    // The project's window with no document: its title in the editor-window
+    // menu and how it comes forward (OVEditorWindowController).
+    QString emptyWindowTitle() const override;
+    bool isKeyWindow() const override;
+    void bringForward() override;
     bool didPerformClose() const { return did_perform_close_; }
     void setDidPerformClose(bool on) { did_perform_close_ = on; }
 
@@ -168,6 +179,8 @@ private:
     QAction* addWindowAction(const char* name, std::function<void()> fn);
     void tabSelected(int index);
     void closeDocumentsInTurn(OVDoEditDocument* d, bool go_on);
+    // The window leaves the list and closes for good.
+    void goAway();
     void bindDocument(OVDoEditPage* p);
     void pageChanged(OVDoEditPage* p);
     // The tab's label: the script's name and, with unsaved changes, the mark.

@@ -37,6 +37,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
+#include "gui/shell/view_menu.h"
 #include "interp/class/class_node.h"
 #include "interp/class/class_path.h"
 #include "interp/exec/prefix.h"
@@ -144,6 +145,14 @@ ginfodf* key_graph()
     return w ? w->selectedGInfo() : nullptr;
 }
 
+// The need of the items that start the editor, or act in it, for the graph
+// they act on: the one being edited, else the one in front.
+kit_need front_graph_edit_need()
+{
+    ginfodf* c = editing_context();
+    return ge_edit_need(c ? c : key_graph());
+}
+
 }  // namespace
 
 void ge_sync_record_button(const ginfodf* c)
@@ -225,6 +234,14 @@ void geh_graph_destroy(ginfodf* c);
 
 }  // namespace
 
+kit_need ge_edit_need(const ginfodf* c)
+{
+    if (!c) return {};
+    // Only the graph command's programs draw a graph the editor can
+    // change, and they do not ship.
+    return {"live-graph", c->name[0] ? QString() : localizedUIEXStringForCKey("GRAPH_EDITOR_NOT_LIVE_GRAPH_TIP")};
+}
+
 QSize ge_size_without_editor(const ginfodf* c)
 {
     if (!c || !c->editor_on) return QSize();
@@ -237,9 +254,9 @@ namespace {
 bool ge_start(ginfodf* c, ge_state& st)
 {
     QWidget* win = ge_window_of(c);
-    if (!c->name[0]) {
-        // Only the graph command's programs draw a graph the editor can
-        // change, and they do not ship: say so rather than "draw it again".
+    if (!ge_edit_need(c).missing.isEmpty()) {
+        // The items that start the editor are off for such a graph; one
+        // reached all the same says why rather than "draw it again".
         gui_msgbox(3, win, localizedUIEXStringForCKey("GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT").toUtf8().constData(),
                    localizedUIEXStringForCKey("GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT_INFO").toUtf8().constData());
         return false;
@@ -596,6 +613,12 @@ OVGraphMenuDelegate::OVGraphMenuDelegate()
         a->setText(localizedMenuStringForCKey(on ? "FILE_STOP_GRAPH_EDITOR" : "FILE_START_GRAPH_EDITOR"));
         return c && (on || gui_state == 0);
     });
+    kit_action_needs(editor_, front_graph_edit_need);
+    // View > Graph Editor's tools choose a tool of a running editor: with
+    // a graph in front that no editor can edit they say why they are off.
+    if (OVViewMenuDelegate* v = OVViewMenuDelegate::sharedInstance())
+        for (QAction* t : {v->selectTool(), v->gridEditTool(), v->addLineTool(), v->addTextTool(), v->addMarkerTool()})
+            if (t) kit_action_needs(t, front_graph_edit_need);
     connect(editor_, &QAction::triggered, this, [] {
         if (ginfodf* c = editing_context()) ge_setup_graph_editor(false, c);
         else if (gui_state == 0) ge_toggle_graph_editor(key_graph_window());

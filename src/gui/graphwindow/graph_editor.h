@@ -47,6 +47,13 @@ private:
     QAction* rename_;
 };
 
+// What starting the editor on a graph needs: a graph drawn by the graph
+// commands' programs (a graph with a name, the object the editor's events
+// go to), which graphs drawn by gr7 or gdi and graphs read from files are
+// not. The need is named "live-graph"; nothing for no graph.
+struct kit_need;
+kit_need ge_edit_need(const ginfodf* c);
+
 // The window's size before the graph's editor gave it the editor's size;
 // invalid when the editor is off (or was started in full screen).
 QSize ge_size_without_editor(const ginfodf* c);

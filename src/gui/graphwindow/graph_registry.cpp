@@ -22,6 +22,7 @@
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_editor.h"
@@ -141,6 +142,9 @@ int manage_graphs(int op, const char* arg)
     }
     return g_manage_next ? g_manage_next(op, arg) : 0;
 }
+
+// A graph drawn brings its window in front.
+const kit_front_route gr_fronts[] = {{"Graph", {"command gr7"}}};
 
 }  // namespace
 

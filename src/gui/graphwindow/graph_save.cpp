@@ -120,9 +120,8 @@ bool graph_save_with_filename(OVGraphView* v, const QString& path, int choice)
         return false;
     }
     if (format >= GW_SAVE_PNG && format <= GW_SAVE_TIFF) {
-        if (gw_write_image_path(c, fs, v->width(), v->height(), gs_bitmap_format(format), gw_save_jpeg_quality(format)) ==
-            0)
-            return true;
+        // A picture as translate writes it, never the window's pixels.
+        if (gw_write_export_image_path(c, fs, gs_bitmap_format(format), gw_save_jpeg_quality(format)) == 0) return true;
         gs_alert(v, path, "MSGBOX_UNABLE_TO_WRITE_TO_FILE");
         return false;
     }

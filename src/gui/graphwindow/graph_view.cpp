@@ -23,8 +23,11 @@
 #include "graph/devices/gdev_cairo.h"
 #include "graph/devices/gdev_pdf.h"
 #include "graph/gr_ctx.h"
+#include "gui/graphwindow/graph_editor.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_graph_painter.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/main/command_view.h"
 #include "gui/main/print_graph.h"
 #include "gui/shell/prefs_window.h"
@@ -329,6 +332,11 @@ QMenu* OVGraphView::menuForEvent()
     add("toggleGraphEditor", "FILE_START_GRAPH_EDITOR", [self] {
         if (self && self->onToggleEditor) self->onToggleEditor(self);
     });
+    // Off, with the reason, for a graph no editor can edit.
+    QAction* editor = menu->actions().constLast();
+    kit_action_needs(editor, [self] { return ge_edit_need(self ? self->ginfo() : nullptr); });
+    kit_action_set_validator(editor, [](QAction*) { return true; });
+    kit_action_validate(editor);
     menu->addSeparator();
     add("windowPreferencesAction", "EDIT_PREFERENCES", [] { OVPrefsWindowController::runWindowPreferenceWithIndex(3); });
     menu->addSeparator();

@@ -241,6 +241,7 @@ void OVGraphWindowController::buildToolbar()
         kit_action_set_validator(a, [this](QAction* x) { return validateAction(x); });
         const QString id = QString::fromLatin1(it.id);
         if (id == QLatin1String("Rename Graph")) kit_action_opens_dialog(a, "gr_ed_rename");
+        if (id == QLatin1String("Graph Editor")) kit_action_needs(a, [this] { return ge_edit_need(selectedGInfo()); });
         connect(a, &QAction::triggered, this, [this, id] {
             ginfodf* c = selectedGInfo();
             if (!c) return;
@@ -566,6 +567,9 @@ bool graph_script_state(QObject* o, std::string* out)
         snprintf(text, sizeof text, "graph %s\nframe %d,%d,%d,%d\ncomplete %d\ntabs %d", it->tabLabel().toUtf8().constData(),
                  f.x(), f.y(), f.width(), f.height(), c && c->complete ? 1 : 0, w ? w->tabCount() : 0);
         *out = text;
+        // A view off by a rule (a SEM canvas without its model) says why.
+        if (const QString why = it->view()->property("unavailable").toString(); !why.isEmpty())
+            *out += "\noff (" + why.toStdString() + ")";
         return true;
     }
     return false;

@@ -9,18 +9,24 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QPointer>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <optional>
 
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_question_keys.h"
 #include "gui/kit/kit_script.h"
 
 namespace {
@@ -60,9 +66,49 @@ const char* alert_style_word(int style)
     }
 }
 
-// The box of the alert, with one push button per alert button in order.
+// What the box shows of a text: a word wider than the box can hold on a
+// line (a name of 3,000 letters) is cut in its middle, so that the text
+// wraps inside the box instead of running off its edge. The box grows to
+// half the screen's width (at most 500 pixels) before it wraps.
+QString alert_shown_text(const QString& text, const QFontMetrics& fm, int room)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i].isSpace()) {
+            out += text[i++];
+            continue;
+        }
+        qsizetype j = i;
+        while (j < text.size() && !text[j].isSpace()) ++j;
+        const QString word = text.mid(i, j - i);
+        out += fm.horizontalAdvance(word) > room ? fm.elidedText(word, Qt::ElideMiddle, room) : word;
+        i = j;
+    }
+    return out;
+}
+
+void script_fail(const std::string& why);
+
+// The answer Escape gives: the button keyed Escape, else the escape
+// answer, else the only button's; none for a question whose buttons all
+// change something and that names nothing for Escape.
+std::optional<int> escape_of(const kit_alert& a)
+{
+    for (const kit_alert_button& b : a.buttons)
+        if (b.key == "Escape") return b.answer;
+    if (a.escape_answer) return a.escape_answer;
+    if (a.buttons.size() == 1) return a.buttons.front().answer;
+    return std::nullopt;
+}
+
+// The box of the alert, with one push button per alert button in order
+// (and, after them, the unseen one that gives an escape answer no button
+// shows).
 QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstractButton*>* made)
 {
+    const std::optional<int> escape = escape_of(a);
+    if (!escape && alerts.scripted) script_fail("the alert \"" + a.message.toStdString() + "\" has no answer for Escape");
     auto* box = new QMessageBox(parent);
     box->setObjectName("alert");
     // The title bar names the program (a window manager shows "Untitled"
@@ -73,15 +119,28 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
     // box's question), never the error sign; the warning and informational
     // styles show the same plain sign.
     box->setIcon(a.style == KIT_ALERT_CRITICAL ? QMessageBox::Warning : QMessageBox::Information);
-    if (!a.message.isEmpty()) box->setText(a.message);
-    if (!a.informative.isEmpty()) box->setInformativeText(a.informative);
+    const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    const int room = std::min(screen ? screen->availableGeometry().width() / 2 : 500, 500);
+    const QFontMetrics fm(box->font());
+    if (!a.message.isEmpty()) box->setText(alert_shown_text(a.message, fm, room));
+    if (!a.informative.isEmpty()) box->setInformativeText(alert_shown_text(a.informative, fm, room));
+    QAbstractButton* escape_button = nullptr;
     for (const kit_alert_button& b : a.buttons) {
         QPushButton* pb = box->addButton(b.title, QMessageBox::ActionRole);
         if (b.key == "Return") box->setDefaultButton(pb);
-        else if (b.key == "Escape") box->setEscapeButton(pb);
-        else if (!b.key.isEmpty()) pb->setShortcut(QKeySequence(b.key));
+        else if (!b.key.isEmpty() && b.key != "Escape") pb->setShortcut(QKeySequence(b.key));
+        if (escape && b.answer == *escape && !escape_button) escape_button = pb;
         made->push_back(pb);
     }
+    // Escape and the window manager's close both press the escape button:
+    // one that no button shows is a button kept out of sight.
+    if (escape && !escape_button) {
+        escape_button = box->addButton(QString(), QMessageBox::RejectRole);
+        escape_button->setObjectName("alertEscape");
+        escape_button->hide();
+        made->push_back(escape_button);
+    }
+    if (escape_button) box->setEscapeButton(escape_button);
     if (a.suppression) box->setCheckBox(new QCheckBox(QStringLiteral("Do not show this message again")));
     if (a.accessory) kit_alert_place_accessory(box, a.accessory);
     if (alerts.last) alerts.last->deleteLater();
@@ -92,10 +151,9 @@ QMessageBox* alert_box(const kit_alert& a, QWidget* parent, std::vector<QAbstrac
 int answer_of(const kit_alert& a, const std::vector<QAbstractButton*>& made, QAbstractButton* clicked)
 {
     for (size_t i = 0; i < made.size(); ++i)
-        if (made[i] == clicked) return a.buttons[i].answer;
-    // Closed without a button: the Escape button's answer, else the last one's.
-    for (const kit_alert_button& b : a.buttons)
-        if (b.key == "Escape") return b.answer;
+        if (made[i] == clicked) return i < a.buttons.size() ? a.buttons[i].answer : escape_of(a).value_or(0);
+    // Closed without a button: the Escape answer, else the last button's.
+    if (const std::optional<int> e = escape_of(a)) return *e;
     return a.buttons.empty() ? 0 : a.buttons.back().answer;
 }
 
@@ -122,7 +180,11 @@ int scripted_answer(const kit_alert& a, bool* ticked)
             break;
         }
     }
-    if (!chosen) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
+    // Escape answers every question, with a button or without one.
+    const std::optional<int> escape = escape_of(a);
+    const bool escaped = !chosen && escape && (numeric ? *escape == n : q.token == "Escape");
+    if (!chosen && !escaped) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
+    const int answer = chosen ? chosen->answer : *escape;
     if (q.item >= 0) {
         // The item of the accessory's pop-up, or of its row of radio buttons.
         QComboBox* popup = a.accessory ? a.accessory->findChild<QComboBox*>() : nullptr;
@@ -137,9 +199,9 @@ int scripted_answer(const kit_alert& a, bool* ticked)
     std::string titles;
     for (const kit_alert_button& b : a.buttons) titles += (titles.empty() ? "" : " ") + b.title.toStdString();
     alert_log(std::string(alert_style_word(a.style)) + "|" + shown + "|" + a.informative.toStdString() + "|" + titles +
-              " -> " + std::to_string(chosen->answer));
+              " -> " + std::to_string(answer));
     if (ticked) *ticked = a.suppression && q.tick;
-    return chosen->answer;
+    return answer;
 }
 
 // Whether the next scripted answer is the user's own (answer user): the
@@ -231,9 +293,13 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
         script_fail("alert \"" + a.message.toStdString() + "\" runs modally: answer user needs a key or a button");
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, nullptr, &made);
+    // The window the question serves: the one that was active when it was asked.
+    QWidget* served = QApplication::activeWindow();
     if (by_user) {
         kit_script_answer_in_run(box, [box, act] { act(box); });
+        kit_question_keys_hold(box, served);
         box->exec();
+        kit_question_keys_release(box);
         if (a.accessory) a.accessory->setParent(nullptr);
         if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
         const int answer = answer_of(a, made, box->clickedButton());
@@ -248,7 +314,9 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
         if (a.accessory) a.accessory->setParent(nullptr);
         return answer;
     }
+    kit_question_keys_hold(box, served);
     box->exec();
+    kit_question_keys_release(box);
     if (a.accessory) a.accessory->setParent(nullptr);
     if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
     return answer_of(a, made, box->clickedButton());
@@ -276,9 +344,11 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
     QObject::connect(box, &QMessageBox::finished, box, [a, made, box, done](int) {
         const int answer = answer_of(a, made, box->clickedButton());
         box->hide();
+        kit_question_keys_release(box);
         if (done) done(answer);
     });
     box->open();
+    kit_question_keys_hold(box, window);
     if (act) QTimer::singleShot(0, box, [box, act] { act(box); });
 }
 

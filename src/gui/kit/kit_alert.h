@@ -3,12 +3,16 @@
 //
 // An alert has a style, a message, an informative text and buttons; each
 // button carries the answer its caller returns for it and a key (Return,
-// Escape, Ctrl+D or none). A scripted answer names the button by that
+// Escape, Ctrl+D or none). Every question answers Escape and the window
+// manager's close: its button keyed Escape, its only button, or the
+// escape answer, the one that changes nothing, given where every button
+// changes something. A scripted answer names the button by that
 // answer, by its key or by its title; each alert answered is logged as
 // "style|message|informative|titles -> answer".
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +40,11 @@ struct kit_alert {
     // was typed in; a click answers it. A scripted session answers it with
     // the first answer it queues, running its verbs until it does.
     bool keys_elsewhere = false;
+    // The answer of Escape where no button is keyed Escape: a button's
+    // answer (that button then answers Return and Escape both), or one no
+    // button shows. A scripted session fails on a question of two buttons
+    // or more that answers Escape with nothing.
+    std::optional<int> escape_answer;
 };
 
 // Runs the alert modally: the answer of the button chosen; *ticked (when

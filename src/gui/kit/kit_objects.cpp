@@ -235,12 +235,21 @@ bool kit_action_validate(QAction* a)
 {
     if (QAction* t = kit_action_taken(a)) {
         a->setEnabled(kit_action_validate(t));
+        // An item off by a rule of the action that takes it over says why.
+        const QString why = t->property("unavailable").toString();
+        if (why != a->property("unavailable").toString()) {
+            a->setProperty("unavailable", why.isEmpty() ? QVariant() : QVariant(why));
+            a->setToolTip(why);
+            a->setStatusTip(why);
+            for (QObject* owner : a->associatedObjects())
+                if (auto* m = qobject_cast<QMenu*>(owner)) m->setToolTipsVisible(true);
+        }
         return a->isEnabled();
     }
     auto it = objects.validators.find(a);
     if (it != objects.validators.end()) a->setEnabled(it->second(a));
-    // An item whose dialog file is missing is off whatever else holds.
-    if (!kit_dialog_rule(a)) a->setEnabled(false);
+    // An item whose need is not met (a dialog file, a model) is off whatever else holds.
+    if (!kit_needs_rule(a)) a->setEnabled(false);
     return a->isEnabled();
 }
 

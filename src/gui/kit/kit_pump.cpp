@@ -66,6 +66,7 @@ struct pump_state {
     bool woke = false;
     long idle_waits = 0;
     void (*hook)() = nullptr;
+    bool (*clocked)() = nullptr;
     bool in_hook = false;
 } pump;
 
@@ -108,13 +109,13 @@ bool kit_pass(bool wait, bool hold_user_input, int wait_ms)
     bool handled;
     if (wait) {
         pump.woke = false;
-        pump.wake->start(wait_ms);
+        if (wait_ms >= 0) pump.wake->start(wait_ms);
         handled = d->processEvents(flags | QEventLoop::WaitForMoreEvents);
         if (pump.woke) {
             ++pump.idle_waits;
             handled = false;
         }
-        pump.wake->stop();
+        if (wait_ms >= 0) pump.wake->stop();
     } else {
         handled = d->processEvents(flags);
     }
@@ -141,7 +142,13 @@ void kit_delete_dropped()
 
 long kit_pump_idle_waits() { return pump.idle_waits; }
 
-void kit_set_pump_hook(void (*hook)()) { pump.hook = hook; }
+void kit_set_pump_hook(void (*hook)(), bool (*clocked)())
+{
+    pump.hook = hook;
+    pump.clocked = clocked;
+}
+
+bool kit_pump_hook_clocked() { return pump.hook && pump.clocked && pump.clocked(); }
 
 void kit_run_pump_hook()
 {

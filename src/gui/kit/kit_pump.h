@@ -2,7 +2,8 @@
 // main thread and pumps the interface only when it polls or waits.
 //
 // A pass handles what is queued; when asked to wait it sleeps until the
-// next event or until 10 ms have gone by, whichever comes first. The pass
+// next event or until 10 ms have gone by, whichever comes first (or, for
+// an engine idle at its prompt, until the next event alone). The pass
 // that holds user input keeps key presses, clicks and the like aside and
 // hands them back to the queue when it ends, so that the next ordinary
 // pass delivers them in their order.
@@ -13,7 +14,8 @@ class QWidget;
 constexpr int KIT_PUMP_WAIT_MS = 10;
 
 // One pass: true when it handled an event (the wake-up of its own wait
-// does not count).
+// does not count). A wait_ms below 0 waits for the next event however long
+// it takes.
 bool kit_pass(bool wait, bool hold_user_input, int wait_ms = KIT_PUMP_WAIT_MS);
 // Passes until one handles nothing.
 void kit_drain(bool wait, bool hold_user_input);
@@ -33,5 +35,9 @@ extern bool kit_poll_disabled;
 long kit_pump_idle_waits();
 
 // Runs before each pump's passes (the script runner); not re-entered.
-void kit_set_pump_hook(void (*hook)());
+// clocked, when given, tells whether the hook waits on a clock (a timeout,
+// a sleep) and must be called again soon even when no event comes: an
+// idle engine's pump then waits 10 ms at most.
+void kit_set_pump_hook(void (*hook)(), bool (*clocked)() = nullptr);
 void kit_run_pump_hook();
+bool kit_pump_hook_clocked();

@@ -137,6 +137,11 @@ OVScintillaView::OVScintillaView(QWidget* parent) : QsciScintilla(parent)
             });
     setMarginWidth(0, 0);
     setMarginWidth(1, 0);
+    // A row under each line's lowest glyphs: the font's underscore sits on
+    // its line's last row, where the next line's highlight (the current
+    // line, a selection, a find's match) would otherwise touch it and
+    // seem to paint it over.
+    SendScintilla(SCI_SETEXTRADESCENT, 1UL);
     // Braces are shown by braceMatch, in the theme's styles.
     setBraceMatching(QsciScintilla::NoBraceMatch);
     // Meta is the key the bindings of the line editors use; Ctrl stays

@@ -66,11 +66,14 @@
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_dialog_files.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
+#include "gui/kit/kit_question_keys.h"
 #include "gui/kit/kit_urls.h"
 #include "gui/kit/kit_xscreen.h"
 
@@ -82,7 +85,7 @@ constexpr qint64 SCRIPT_SERVE_LIMIT_MS = 120000;
 // queued; work that queues more than this goes on in the next pump.
 constexpr int SCRIPT_SETTLE_PASSES = 200;
 
-enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, sleeping, serving, done };
+enum class run_state { unloaded, before_first_prompt, running, waiting_prompt, waiting_busy, waiting_state, sleeping, serving, done };
 
 struct script_line {
     int number;
@@ -101,6 +104,7 @@ struct script_runner {
     qint64 until = 0;
     std::string* capture = nullptr;  // set: what verbs print goes here
     std::string serve_until_file;    // serving: the verbs go on once it exists
+    std::string until_path, until_state;  // waiting_state: the object and the state it must reach
     // Steps of the runner in progress: the engine's pump runs one outside
     // every event loop (level 0); a modal window's loop runs one inside.
     int steps = 0;
@@ -585,6 +589,16 @@ void show_menu(QMenu* m)
 
 void show_verb(const std::string& path)
 {
+    // "alert/text": the texts the alert shown (or, answered, the last one
+    // shown) gives the user to read.
+    if (path == "alert/text") {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) box = kit_alert_last();
+        if (!box) kit_script_fail("no alert was shown");
+        say(rtrim(box->text().toStdString()) + "\n");
+        if (!box->informativeText().isEmpty()) say(rtrim(box->informativeText().toStdString()) + "\n");
+        return;
+    }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) return show_menu(m);
     if (auto* a = qobject_cast<QAction*>(o)) return say(rtrim(shown_title(a->text())) + "\n");
@@ -679,6 +693,8 @@ void state_verb(const std::string& path)
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable() && b->isChecked()) s += " checked";
         if (!w->isVisible()) s += " hidden";
         if (QApplication::focusWidget() == w) s += " focus";
+        if (const QString why = w->property("unavailable").toString(); !why.isEmpty())
+            s += " (" + why.toStdString() + ")";
     } else {
         kit_script_fail(path + " has no state");
     }
@@ -693,13 +709,26 @@ void state_verb(const std::string& path)
 // triggered or toggled signal, its group's or its menu's), a menu or
 // pop-up with no items, and an item whose title is a text key; each NAME
 // is an item the window enables, a fault when it is disabled or missing
-// (!NAME one it disables, a fault when enabled).
-// Nothing is triggered. Prints each fault on a line of its own, then how
-// many.
+// (!NAME one it disables, a fault when enabled). Every control off by a
+// rule (kit_dialog_files: a dialog file, a model or a kind of graph it
+// needs is missing), the window's panes and strips included, is listed
+// with its reason, a fault when its tip does not give that reason.
+// Nothing is triggered. Prints each fault on a line of its own, the
+// controls off by a rule, then how many faults.
 struct walk_state {
     std::vector<std::string> faults;
     std::vector<QAction*> seen;
+    std::vector<std::string> off;
 };
+
+// An item off by a rule says why, in its list line and in its tip.
+void walk_off_rule(walk_state& st, QAction* a, const std::string& here)
+{
+    const QString why = a->property("unavailable").toString();
+    if (a->isEnabled() || why.isEmpty()) return;
+    st.off.push_back("off: " + here + " (" + why.toStdString() + ")");
+    if (a->toolTip() != why) st.faults.push_back("off without its reason as tip: " + here);
+}
 
 std::string walk_title(const QAction* a)
 {
@@ -750,6 +779,7 @@ void walk_action(walk_state& st, QAction* a, QMenu* in, const std::string& where
     if (walk_is_key(title)) st.faults.push_back("title is a key: " + here);
     if (QMenu* sub = a->menu()) return walk_menu(st, sub, here);
     if (kit_action_validate(a) && !walk_answered(a, in)) st.faults.push_back("no handler: " + here);
+    walk_off_rule(st, a, here);
 }
 
 void walk_menu(walk_state& st, QMenu* m, const std::string& where)
@@ -789,6 +819,13 @@ std::string walk_verb(const std::vector<std::string>& w)
             auto* button = qobject_cast<QToolButton*>(placed);
             QAction* a = item;
             if (qobject_cast<QWidgetAction*>(item)) {
+                // A button of its own with a menu (no action behind it)
+                // answers by its menu's items.
+                if (button && !button->defaultAction() && button->menu()) {
+                    QString t = button->text();
+                    walk_menu(st, button->menu(), where + " > " + t.remove(QLatin1Char('&')).toStdString());
+                    continue;
+                }
                 if (!button || !button->defaultAction()) continue;
                 a = button->defaultAction();
             }
@@ -827,8 +864,13 @@ std::string walk_verb(const std::vector<std::string>& w)
         if (!a) st.faults.push_back("missing: " + name);
         else if (kit_action_validate(a) == off) st.faults.push_back((off ? "enabled: " : "disabled: ") + name);
     }
+    for (const kit_off_control& c : kit_widgets_off(win)) {
+        st.off.push_back("off: " + c.place + " (" + c.why.toStdString() + ")");
+        if (!c.tip_says_why) st.faults.push_back("off without its reason as tip: " + c.place);
+    }
     std::string out;
     for (const std::string& f : st.faults) out += f + "\n";
+    for (const std::string& o : st.off) out += o + "\n";
     out += "walked " + w[0] + ": " + std::to_string(st.faults.size()) + " faults\n";
     return out;
 }
@@ -988,6 +1030,9 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
                 if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
+            // A toolbar item with a pop-up: the button it is the default of.
+            if (auto* b = qobject_cast<QToolButton*>(owner); b && b->isVisible() && b->defaultAction() == a)
+                return {b, b->rect().center()};
         }
         kit_script_fail(path + " is in no shown menu or toolbar");
     }
@@ -1000,7 +1045,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -1012,17 +1057,26 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
-    QStringList input{QStringLiteral("mousemove"), QStringLiteral("--window"), QString::number(top->winId()),
-                      QString::number(in_top.x()), QString::number(in_top.y())};
+    // The keys held with the click (Shift, Alt, Ctrl) go down before it and
+    // up after it.
+    QStringList held;
+    if (mods & Qt::ShiftModifier) held << QStringLiteral("shift");
+    if (mods & Qt::AltModifier) held << QStringLiteral("alt");
+    if (mods & Qt::ControlModifier) held << QStringLiteral("ctrl");
+    QStringList input;
+    if (!held.isEmpty()) input << QStringLiteral("keydown") << held.join('+');
+    input << QStringLiteral("mousemove") << QStringLiteral("--window") << QString::number(top->winId())
+          << QString::number(in_top.x()) << QString::number(in_top.y());
     // xdotool waits 100 ms after a click unless told otherwise, for
     // repeats nothing needs between them.
     if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
     if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
     if (click) input << QStringLiteral("1");
+    if (!held.isEmpty()) input << QStringLiteral("keyup") << held.join('+');
     x_input(input);
 }
 
-void x_click(QWidget* w, QPoint at) { x_pointer(w, at, true); }
+void x_click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { x_pointer(w, at, true, 1, mods); }
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
@@ -1060,6 +1114,25 @@ void x_click_shown(const std::string& path)
 // xtitle WINDOW: a click on the window's title bar, which the window
 // manager drew on its frame; returns once the window is the active one,
 // as the window manager hands it the focus in its own time.
+void x_title_click(QWidget* top, const std::string& name)
+{
+    x_wait_settled();
+    if (!kit_x_frame_settled(top)) kit_script_fail(name + " has no frame");
+    QPoint at;
+    std::string why;
+    if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + name + " to click: " + why);
+    x_input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+             QStringLiteral("1")});
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (QApplication::activeWindow() != top) {
+        if (clock.elapsed() > 20000) kit_script_fail(name + " did not become active within 20 s of a click on its title bar");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 void x_title_verb(const std::vector<std::string>& words)
 {
     if (words.size() != 1) kit_script_fail("xtitle needs one window");
@@ -1069,22 +1142,7 @@ void x_title_verb(const std::vector<std::string>& words)
             if (t->isVisible() && t->objectName().toStdString() == words[0]) top = t;
     }
     if (!top || !top->isVisible()) kit_script_fail(words[0] + " is not shown");
-    top = top->window();
-    x_wait_settled();
-    if (!kit_x_frame_settled(top)) kit_script_fail(words[0] + " has no frame");
-    QPoint at;
-    std::string why;
-    if (!kit_x_title_point(top, &at, &why)) kit_script_fail("no title bar of " + words[0] + " to click: " + why);
-    x_input({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-             QStringLiteral("1")});
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(20);
-    while (QApplication::activeWindow() != top) {
-        if (clock.elapsed() > 20000) kit_script_fail(words[0] + " did not become active within 20 s of a click on its title bar");
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
+    x_title_click(top->window(), words[0]);
 }
 
 // The kit's key names (Ctrl+Shift+S, F10, Escape) as xdotool's.
@@ -1104,12 +1162,14 @@ QString x_key_name(const std::string& spec)
     return out.join('+');
 }
 
-// An alert answered as a user does: the key pressed once the alert is the
-// active window (after 5 s, wherever the keys go), or the button of that
-// title clicked.
-void x_answer(QWidget* box, bool by_key, const std::string& what)
+// An alert answered as a user does: a click on the button titled WHAT, or
+// the key WHAT pressed once the alert is the active window (after 5 s,
+// wherever the keys go); `title`: its title bar clicked first (a question
+// framed without one can neither be moved nor told from its window).
+void x_answer(QWidget* box, const std::string& how, const std::string& what)
 {
-    if (!by_key) {
+    if (how == "title") x_title_click(box, "the alert");
+    if (how == "click") {
         for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
             if (b->isVisible() && b->text().remove(QLatin1Char('&')).toStdString() == what)
                 return x_click(b, b->rect().center());
@@ -1204,7 +1264,8 @@ std::string file_head(const std::string& path, long n)
 //                           clicks on a real X server, where `alert/TITLE`
 //                           names its button for `xclick`; `user key KEY`,
 //                           `user click TITLE`: the next alert, modal or a
-//                           sheet, answered by that real key or click
+//                           sheet, answered by that real key or click;
+//                           `user title KEY`: its title bar clicked first
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
 //                           once that window is active (after 5 s, which
 //                           window is active instead)
@@ -1217,6 +1278,9 @@ std::string file_head(const std::string& path, long n)
 //   busy                    goes on once the engine has taken the lines
 //                           queued and runs a command (the verbs after it
 //                           act while the command runs)
+//   until PATH STATE        goes on once the first word of `state PATH` is
+//                           STATE (a control that the busy state enables
+//                           only after a while)
 //   state KIND|PATH         a window's state lines; `closed` for a kind with
 //                           none open, `none` when none was ever opened;
 //                           `state menu/NAME/ITEM` an item as the bar shows it
@@ -1243,6 +1307,11 @@ std::string file_head(const std::string& path, long n)
 //                           taken the input
 //   xclick OBJECT shown     a widget clicked where it shows nearest its
 //                           middle (other windows cover the rest)
+//   xclick OBJECT PLACE…    a widget clicked at a place its window folder
+//                           names, as `click OBJECT PLACE…` does offscreen
+//                           (the Data Editor's grid: ROW COLUMN; a script
+//                           view's bookmark margin: margin LINE), with the
+//                           keys it names held (shift, alt, ctrl)
 //   xtitle WINDOW           a click on the title bar of the window's frame
 //                           (under a window manager); returns once the
 //                           window is active
@@ -1277,14 +1346,22 @@ void run_verb(const script_line& l)
         if (w.size() != 1) kit_script_fail("key needs one key");
         key_send(key_named(w[0]));
     } else if (v == "xclick" && w.size() == 2 && w[1] == "shown") {
+        kit_fronts_click(w[0]);
         x_click_shown(w[0]);
     } else if (v == "xtitle") {
         x_title_verb(w);
     } else if (v == "xclick") {
-        // xclick OBJECT: the pointer moved there and the left button clicked.
-        if (w.size() != 1) kit_script_fail("xclick needs one object");
-        const auto [widget, at] = x_place(w[0]);
-        x_click(widget, at);
+        // xclick OBJECT [PLACE]: the pointer moved there (to a place the
+        // widget names in words of its own, as for click: a text view's
+        // ROW:COLUMN, a grid's cell by its column and row) and the left
+        // button clicked, with the keys the place holds down.
+        if (w.empty()) kit_script_fail("xclick needs an object");
+        auto [widget, at] = x_place(w[0]);
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (w.size() > 1 && !kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods))
+            kit_script_fail("xclick cannot place " + w[1] + " in " + w[0]);
+        kit_fronts_click(w[0]);
+        x_click(widget, at, mods);
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
         // manager that gives the focus to the window under the pointer
@@ -1297,10 +1374,12 @@ void run_verb(const script_line& l)
         if (w.empty()) kit_script_fail("xkey needs keys");
         QStringList keys{QStringLiteral("key")};
         for (const std::string& k : w) keys << x_key_name(k);
+        kit_fronts_keys(w);
         x_input(keys);
     } else if (v == "xtype") {
         // The server queues the keys in their order; xdotool's own pause
         // between them (12 ms) only made a session wait.
+        kit_fronts_typed(l.rest);
         x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("--"),
                  QString::fromStdString(l.rest)});
     } else if (v == "front") {
@@ -1319,6 +1398,11 @@ void run_verb(const script_line& l)
             QTimer wake;
             wake.start(20);
             while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            // The keys typed ahead of a question reach the window it served
+            // once it is in front again: the verbs after go on then.
+            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < 5000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            for (int i = 0; i < 3; ++i) QApplication::processEvents();
             if (!is_front()) {
                 QWidget* a = QApplication::activeWindow();
                 const std::string kind = a ? kit_window_kind(a) : std::string();
@@ -1379,11 +1463,13 @@ void run_verb(const script_line& l)
         // answer N|KEY [check] [item K]: K picks an item of the alert's pop-up;
         // answer user: the next sheet is shown for real keys to answer;
         // answer user key KEY|click TITLE: the next alert, modal or a sheet,
-        // is shown and answered by that key or a click on that button.
+        // is shown and answered by that key or a click on that button;
+        // answer user title KEY: its title bar clicked first, then KEY.
         if (w.size() == 1 && w[0] == "user") return kit_answer_queue_user();
         if (!w.empty() && w[0] == "user") {
-            if (w.size() != 3 || (w[1] != "key" && w[1] != "click")) kit_script_fail("answer user needs key KEY or click TITLE");
-            return kit_answer_queue_user_input([by_key = w[1] == "key", what = w[2]](QWidget* box) { x_answer(box, by_key, what); });
+            if (w.size() != 3 || (w[1] != "key" && w[1] != "click" && w[1] != "title"))
+                kit_script_fail("answer user needs key KEY, click TITLE or title KEY");
+            return kit_answer_queue_user_input([how = w[1], what = w[2]](QWidget* box) { x_answer(box, how, what); });
         }
         bool tick = false;
         int item = -1;
@@ -1474,7 +1560,10 @@ void run_verb(const script_line& l)
         // A window's frame and the room its screen leaves for windows, as
         // "x y width height in x y width height".
         if (w.size() != 1) kit_script_fail("frame needs one window");
-        QWidget* target = need_widget(w[0]);
+        // "alert": the one shown, else the last one shown (answered by a
+        // user's key, it is gone before the next verb).
+        QWidget* target = w[0] == "alert" && !QApplication::activeModalWidget() ? kit_alert_last() : need_widget(w[0]);
+        if (!target) kit_script_fail("no alert was shown");
         if (!target->isWindow()) kit_script_fail(w[0] + " is not a window");
         const QRect g = target->geometry();
         const QScreen* screen = target->screen();
@@ -1549,11 +1638,21 @@ void run_verb(const script_line& l)
         // the verbs after it act while that command runs.
         sr.state = run_state::waiting_busy;
         sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
+    } else if (v == "until") {
+        if (w.size() != 2) kit_script_fail("until needs an object and a state");
+        sr.until_path = w[0];
+        sr.until_state = w[1];
+        sr.state = run_state::waiting_state;
+        sr.until = sr.clock.elapsed() + SCRIPT_WAIT_LIMIT_MS;
     } else if (v == "serve") {
         // Another program drives the session, starting once it reads this
         // line, and ends it or makes the file after which the verbs go on.
         if (w.size() > 1) kit_script_fail("serve needs at most a file");
-        say("serving\n");
+        // The other program starts at the first; it hands the session back
+        // and takes it again as often as the verbs serve.
+        static bool said = false;
+        if (!said) say("serving\n");
+        said = true;
         sr.serve_until_file = w.empty() ? std::string() : w[0];
         sr.state = run_state::serving;
         sr.until = sr.clock.elapsed() + SCRIPT_SERVE_LIMIT_MS;
@@ -1621,6 +1720,7 @@ int kit_script_load(const char* path, std::string* why)
     kit_census_start();
     kit_modal_census_start();
     kit_keyed_start();
+    kit_fronts_start();
     kit_script_answers_on(script_fail_hook);
     kit_urls_catch();
     return 0;
@@ -1638,6 +1738,8 @@ void kit_script_enter_queued()
 {
     if (sr.engine_idle) sr.line_pending = true;
 }
+
+bool kit_script_stepping() { return sr.state != run_state::unloaded && sr.state != run_state::done; }
 
 namespace {
 
@@ -1673,6 +1775,19 @@ bool runner_ready(bool in_modal)
             return false;
         }
         return true;
+    case run_state::waiting_state: {
+        std::string line;
+        std::string* shown = sr.capture;
+        sr.capture = &line;
+        state_verb(sr.until_path);
+        sr.capture = shown;
+        if (line.substr(0, line.find_first_of(" \n")) != sr.until_state) {
+            if (sr.clock.elapsed() > sr.until)
+                kit_script_fail("until: " + sr.until_path + " was not " + sr.until_state + " within 60 s");
+            return false;
+        }
+        return true;
+    }
     case run_state::sleeping: return sr.clock.elapsed() >= sr.until;
     case run_state::serving:
         if (!sr.serve_until_file.empty() && access(sr.serve_until_file.c_str(), F_OK) == 0) return true;

@@ -9,9 +9,10 @@
 // run in a later pump, also inside a running command's pumps. What the
 // verbs print goes to standard output; a verb that fails prints
 // "script: line N: ..." and ends the process with code 3. After the last
-// verb "exit, clear" is typed. `serve [FILE]` (which prints "serving")
-// leaves the engine to another program, which ends the session or, with
-// FILE, makes FILE (in the working folder) for the verbs after it to go on.
+// verb "exit, clear" is typed. `serve [FILE]` (whose first prints
+// "serving") leaves the engine to another program, which ends the session
+// or, with FILE, makes FILE (in the working folder) for the verbs after it
+// to go on.
 #pragma once
 #include <functional>
 #include <string>
@@ -32,6 +33,10 @@ void kit_script_engine_idle(bool idle);
 void kit_script_enter_queued();
 // One step of the runner: runs from each event pump.
 void kit_script_pump();
+// Whether the runner still has lines to run or waits for something (a
+// prompt, a time, a file): it must then be stepped again soon, whether
+// an event comes or not.
+bool kit_script_stepping();
 // Runs verb lines at once, as a script runs them between two waits, and
 // answers what they printed instead of printing it: the units' way to
 // drive windows as a session does.

@@ -19,37 +19,39 @@
 
 namespace {
 
-// The shown row whose text is text: a list's rows, or a tree's rows with
-// their open branches counted in, from the top.
-QModelIndex shown_row(QAbstractItemView* v, const QString& text)
+// The nth shown row (from 1) whose text is text: a list's rows, or a
+// tree's rows with their open branches counted in, from the top.
+QModelIndex shown_row(QAbstractItemView* v, const QString& text, int nth)
 {
     QAbstractItemModel* m = v->model();
     if (!m) return {};
     if (auto* tree = qobject_cast<QTreeView*>(v)) {
         for (QModelIndex i = m->index(0, 0); i.isValid(); i = tree->indexBelow(i))
-            if (i.data().toString() == text) return i;
+            if (i.data().toString() == text && --nth == 0) return i;
         return {};
     }
     for (int r = 0; r < m->rowCount(); ++r)
-        if (m->index(r, 0).data().toString() == text) return m->index(r, 0);
+        if (m->index(r, 0).data().toString() == text && --nth == 0) return m->index(r, 0);
     return {};
 }
 
-// VIEW TEXT: the shown item view and its row of that text, scrolled into
-// sight.
+// VIEW TEXT [N]: the shown item view and its (N-th) row of that text,
+// scrolled into sight.
 std::pair<QAbstractItemView*, QModelIndex> row_in_sight(const std::vector<std::string>& w, const std::string& verb)
 {
-    if (w.size() != 2) kit_script_fail(verb + " needs a view and a row's text");
+    if (w.size() != 2 && w.size() != 3) kit_script_fail(verb + " needs a view, a row's text and at most its number");
+    const int nth = w.size() == 3 ? atoi(w[2].c_str()) : 1;
+    if (nth < 1) kit_script_fail(verb + ": the row's number counts from 1");
     auto* v = qobject_cast<QAbstractItemView*>(kit_object_find(w[0], nullptr));
     if (!v || !v->isVisible()) kit_script_fail(w[0] + " is no item view shown");
-    const QModelIndex i = shown_row(v, QString::fromStdString(w[1]));
+    const QModelIndex i = shown_row(v, QString::fromStdString(w[1]), nth);
     if (!i.isValid()) kit_script_fail(w[0] + " shows no row " + w[1]);
     v->scrollTo(i);
     return {v, i};
 }
 
-// xrow VIEW TEXT, xdrow VIEW TEXT: the row scrolled into sight and clicked
-// (double-clicked) at its middle.
+// xrow VIEW TEXT [N], xdrow VIEW TEXT [N]: the row (the N-th of that text)
+// scrolled into sight and clicked (double-clicked) at its middle.
 void row_click(const std::vector<std::string>& w, int clicks)
 {
     const auto [v, i] = row_in_sight(w, "xrow");

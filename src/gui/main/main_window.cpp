@@ -31,6 +31,7 @@
 #include "core/hooks.h"
 #include "core/key_ring.h"
 #include "data/dataset.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
@@ -229,6 +230,17 @@ void toolbarMenuFollowsList(QAction* a, const std::string& id)
     const bool has = toolbarListHasItems(id);
     if (has != (b->menu() != nullptr)) b->setMenu(has ? m : nullptr);
 }
+
+// The default toolbar's buttons that bring a window in front (the
+// Variables Manager's, which a user adds, opens it as the Window menu's
+// item does).
+const kit_front_route mw_fronts[] = {
+    {"DoEdit", {"main/toolbar/Do-file Editor"}},
+    {"Viewer", {"main/toolbar/Viewer"}},
+    {"Graph", {"main/toolbar/Graph"}},
+    {"SEM", {"main/toolbar/Graph"}},
+    {"DataEditor", {"main/toolbar/Data Editor", "main/toolbar/Data Browser"}},
+};
 
 }  // namespace
 

@@ -12,8 +12,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/fmt.h"
@@ -23,6 +25,7 @@
 #include "data/vlabels.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_script.h"
 #include "gui/main/command_view.h"
 #include "gui/main/format_dialogs.h"
 #include "gui/main/label_dialog.h"
@@ -212,6 +215,17 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
         if (!editor) return rowSelected(true);
         editor->setFocus(Qt::OtherFocusReason);
         if (auto* e = qobject_cast<QLineEdit*>(editor)) e->selectAll();
+        // A drop-down opens at the click that chose its row, once the
+        // outline has placed its new editor (it shows the box it was given
+        // at its next layout).
+        if (auto* c = qobject_cast<QComboBox*>(editor))
+            QTimer::singleShot(0, c, [c] {
+                // Not once another window took over meanwhile (the row's
+                // button opened its dialog).
+                if (!c->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+                c->setFocus(Qt::OtherFocusReason);
+                c->showPopup();
+            });
     });
     outline_->installEventFilter(this);
     connect(outline_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* it) {
@@ -226,6 +240,18 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
     if (variables_)
         connect(variables_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { reloadData(); });
     kit_observe("OVVariablePropertiesUpdateNotification", this, [this] { reloadData(); });
+    // `state main/outlineView`: each row and its editor.
+    static bool stated = false;
+    if (!stated) {
+        stated = true;
+        kit_script_add_state([](QObject* o, std::string* text) {
+            OVVariablesPropertySheetController* pane = shared_props;
+            if (!pane || !o || o != pane->outlineView()) return false;
+            *text = pane->scriptEditors();
+            while (!text->empty() && text->back() == '\n') text->pop_back();
+            return true;
+        });
+    }
     mw_varprops_observe(this, [this] { updateDataNode(); });
     kit_observe("OVNotesLabelDialogUpdateNotification", this, [this] { updateNotes(); });
     kit_observe("OVOrvelIsBusyNotification", this, [this] { outline_->setEnabled(false); });
@@ -244,6 +270,28 @@ QTreeWidget* OVVariablesPropertySheetController::outlineView() const { return ou
 
 bool OVVariablesPropertySheetController::eventFilter(QObject* o, QEvent* e)
 {
+    // A drop-down of a row with its list closed: the arrow keys step to
+    // another entry and type nothing; Return takes the entry shown (and is
+    // the edit's own, never an empty line in the Command pane).
+    if (auto* c = qobject_cast<QComboBox*>(o); c && e->type() == QEvent::KeyPress && c->count() > 0) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if ((static_cast<QKeyEvent*>(e)->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        const int at = c->currentIndex(), last = c->count() - 1;
+        int to = -1;
+        if (key == Qt::Key_Up) to = std::max(0, at - 1);
+        else if (key == Qt::Key_Down) to = std::min(last, at + 1);
+        else if (key == Qt::Key_Home || key == Qt::Key_PageUp) to = 0;
+        else if (key == Qt::Key_End || key == Qt::Key_PageDown) to = last;
+        if (to >= 0) {
+            c->setCurrentIndex(to);
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            emit c->activated(c->currentIndex());
+            return true;
+        }
+        return false;
+    }
     // Escape outside an edit goes back to the Command pane.
     if (o == outline_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
         if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
@@ -400,37 +448,20 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
         if (QWidget* box = outline_->itemWidget(outline_->topLevelItem(i), 1)) {
             if (focused && box->isAncestorOf(focused))
                 if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
-            outline_->removeItemWidget(outline_->topLevelItem(i), 1);
+            dropBox(outline_->topLevelItem(i));
         }
     QTreeWidgetItem* it = outline_->currentItem();
     if (!it || !it->isSelected() || !isEditable()) return;
-    const QString group = it->data(0, R_GROUP).toString(), name = it->data(0, R_NAME).toString();
-    const int note = it->data(0, R_NOTE).toInt();
-    const auto rows = variables_ ? variables_->selectedObjects() : std::vector<const OVVariablesObject*>{};
-    bool all_str = false, all_num = false;
-    OVVariablesObject::isSameFromArray(rows, nullptr, nullptr, nullptr, &all_str, &all_num);
-    const bool is_notes_row = name == QLatin1String("Notes");
-    bool edit = it->data(0, R_EDITABLE).toBool();
-    bool button = false;
-    if (group == QLatin1String("Variables")) {
-        if (rows.empty()) return;
-        if (name == QLatin1String("Type") || name == QLatin1String("Format")) edit = edit && (all_str || all_num);
-        if (name == QLatin1String("Value Label")) edit = edit && all_num;
-        button = name == QLatin1String("Format") || name == QLatin1String("Value Label") || (is_notes_row && rows.size() == 1);
-        if (note >= 0 && rows.size() != 1) edit = false;
-    } else {
-        button = is_notes_row;
-    }
-    if (!edit && !button) return;
+    const QString name = it->data(0, R_NAME).toString();
+    const row_editor how = editorOf(it);
+    if (!how.line && !how.combo && !how.more) return;
     QWidget* editor = nullptr;
     auto* box = new QWidget(outline_);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
     l->setSpacing(0);
-    if (edit) {
-        const bool combo = group == QLatin1String("Variables") &&
-                           (name == QLatin1String("Value Label") || (name == QLatin1String("Type") && all_num));
-        if (combo) {
+    if (how.line || how.combo) {
+        if (how.combo) {
             auto* c = new QComboBox(box);
             c->setObjectName("Properties/combo");
             if (name == QLatin1String("Type")) {
@@ -441,9 +472,13 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
             }
             c->setCurrentText(it->text(1));
             editor = c;
-            connect(c, &QComboBox::activated, this, [this, box, c, name](int index) {
-                finishEdit(box, name == QLatin1String("Value Label") && index == 0 ? QString() : c->itemText(index));
-            });
+            const auto chosen = [c, name](int index) {
+                return name == QLatin1String("Value Label") && index == 0 ? QString() : c->itemText(index);
+            };
+            // An entry chosen from the list is taken at once (the keys of
+            // a closed list: eventFilter).
+            connect(c, &QComboBox::activated, this, [this, box, chosen](int index) { finishEdit(box, chosen(index)); });
+            c->installEventFilter(this);
             l->addWidget(c, 1);
         } else {
             auto* e = new QLineEdit(it->text(1), box);
@@ -453,7 +488,7 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
             l->addWidget(e, 1);
         }
     }
-    if (button) {
+    if (how.more) {
         auto* b = new QToolButton(box);
         b->setObjectName("Properties/more");
         b->setText(QStringLiteral("\u2026"));
@@ -471,6 +506,56 @@ void OVVariablesPropertySheetController::rowSelected(bool focus)
     }
 }
 
+OVVariablesPropertySheetController::row_editor OVVariablesPropertySheetController::editorOf(QTreeWidgetItem* it) const
+{
+    row_editor how;
+    if (!it || !isEditable()) return how;
+    const QString group = it->data(0, R_GROUP).toString(), name = it->data(0, R_NAME).toString();
+    const int note = it->data(0, R_NOTE).toInt();
+    const auto rows = variables_ ? variables_->selectedObjects() : std::vector<const OVVariablesObject*>{};
+    bool all_str = false, all_num = false;
+    OVVariablesObject::isSameFromArray(rows, nullptr, nullptr, nullptr, &all_str, &all_num);
+    const bool is_notes_row = name == QLatin1String("Notes");
+    bool edit = it->data(0, R_EDITABLE).toBool();
+    if (group == QLatin1String("Variables")) {
+        if (rows.empty()) return how;
+        if (name == QLatin1String("Type") || name == QLatin1String("Format")) edit = edit && (all_str || all_num);
+        if (name == QLatin1String("Value Label")) edit = edit && all_num;
+        how.more = name == QLatin1String("Format") || name == QLatin1String("Value Label") || (is_notes_row && rows.size() == 1);
+        if (note >= 0 && rows.size() != 1) edit = false;
+        how.combo = edit && (name == QLatin1String("Value Label") || (name == QLatin1String("Type") && all_num));
+    } else {
+        how.more = is_notes_row && !group.isEmpty();
+    }
+    how.line = edit && !how.combo && !group.isEmpty();
+    return how;
+}
+
+std::string OVVariablesPropertySheetController::scriptEditors() const
+{
+    std::string out;
+    for (int i = 0; i < outline_->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = outline_->topLevelItem(i);
+        const row_editor how = editorOf(it);
+        std::string kinds;
+        for (const auto& [on, word] : {std::pair{how.line, "line"}, {how.combo, "combo"}, {how.more, "more"}})
+            if (on) kinds += std::string(kinds.empty() ? "" : " ") + word;
+        out += it->text(0).toStdString() + ": " + (kinds.empty() ? "none" : kinds) + "\n";
+    }
+    return out;
+}
+
+void OVVariablesPropertySheetController::dropBox(QTreeWidgetItem* it)
+{
+    // The view deletes the box later: nameless at once, so that a session
+    // finds only the editor that stands for a row.
+    if (QWidget* box = outline_->itemWidget(it, 1)) {
+        box->hide();
+        for (QObject* c : box->findChildren<QObject*>()) c->setObjectName(QString());
+    }
+    outline_->removeItemWidget(it, 1);
+}
+
 QTreeWidgetItem* OVVariablesPropertySheetController::rowOfBox(const QWidget* box) const
 {
     for (int i = 0; i < outline_->topLevelItemCount(); ++i)
@@ -484,7 +569,7 @@ void OVVariablesPropertySheetController::finishEdit(QWidget* box, const QString&
     if (OVCommandView* c = OVCommandView::sharedInstance()) c->setFocus(Qt::OtherFocusReason);
     if (!it) return;
     // The box goes once its signal has returned (the view deletes it later).
-    outline_->removeItemWidget(it, 1);
+    dropBox(it);
     commit(it, text);
 }
 

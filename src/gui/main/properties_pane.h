@@ -8,6 +8,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
 class QPushButton;
 class QToolButton;
@@ -32,8 +33,18 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
+public:
+    // The rows as a session reads them: each row's name and its editor.
+    std::string scriptEditors() const;
+
 private:
     void rebuild();
+    // What the row's setting is edited with while unlocked: a line, a
+    // drop-down (combo), and the "…" button of its dialog (more).
+    struct row_editor {
+        bool line = false, combo = false, more = false;
+    };
+    row_editor editorOf(QTreeWidgetItem* item) const;
     // focus: the row was chosen now, so its editor takes the keys.
     void rowSelected(bool focus);
     void commit(QTreeWidgetItem* item, const QString& text);
@@ -41,6 +52,8 @@ private:
     // the keys go back to the Command pane; the text is committed to the
     // row the box still stands in, and to nothing once that row is gone.
     void finishEdit(QWidget* box, const QString& text);
+    // The row's setting box taken away (the view deletes it later).
+    void dropBox(QTreeWidgetItem* item);
     // The row whose setting box is box; none once a reload dropped it.
     QTreeWidgetItem* rowOfBox(const QWidget* box) const;
     void rowButton(QTreeWidgetItem* item);

@@ -23,6 +23,7 @@
 
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/main/vars_layout.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -68,6 +69,9 @@ QString vm_fmt_ex_n(const char* key, long n)
 
 // Columns by default: the check box hidden, the notes shown.
 constexpr int kManagerColumns[] = {VC_CHECKED, VC_NAME, VC_LABEL, VC_TYPE, VC_FORMAT, VC_VALUELABEL, VC_NOTES};
+
+// The command and the Data menu's item that types it.
+const kit_front_route vm_fronts[] = {{"VariablesManager", {"command varmanage", "menu/ovData/Variables Manager"}}};
 
 }  // namespace
 

@@ -346,13 +346,15 @@ bool OVVariablesObject::changeVarType(const QString& type, bool isString, const 
     // The dry run must answer now; while the engine is busy the change fails.
     if (!execStringBlockingAndEcho(command + QStringLiteral(", dryrun"), false, &rc)) return false;
     if (rc == 4) {
-        // Losing data must be chosen: Return is Cancel's, OK has no key.
+        // Losing data must be chosen: Return and Escape are Cancel's, OK
+        // has no key.
         kit_alert a;
         a.style = KIT_ALERT_CRITICAL;
         a.message = localizedUIEXStringForCKey("VARIABLES_MSGBOX_POSSIBLE_LOSS_OF_DATA");
         a.informative = localizedUIEXStringForCKey("VARIABLES_MSGBOX_CONFIRM_DATA_PRECISION_LOST");
         a.buttons = {{localizedUIEXStringForCKey("BTN_OK"), 1000, {}},
                      {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, QStringLiteral("Return")}};
+        a.escape_answer = 1001;
         if (kit_alert_run(a) != 1000) return false;
         command += QStringLiteral(", force");
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "gui/kit/kit_fronts.h"
 #include "help/viewer/view_port.h"
 
 namespace {
@@ -26,6 +27,8 @@ bool desktop_open(const char* url_or_path, const char* destination)
     if (!u.isValid()) return false;
     return QDesktopServices::openUrl(u);
 }
+
+const kit_front_route vo_fronts[] = {{"Viewer", {"command view"}}};
 
 }  // namespace
 

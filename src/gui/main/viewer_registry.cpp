@@ -306,7 +306,8 @@ void ov_viewer_show(wininfodf* w, bool onlyIfHidden)
     OVTextWindowView* v = record_view(w);
     OVViewerWindowController* c = ov_viewer_controller_of(v);
     if (!c) return;
-    if (onlyIfHidden && c->window()->isVisible()) return;
+    // A minimised window is out of sight as much as a hidden one.
+    if (onlyIfHidden && c->window()->isVisible() && !c->window()->isMinimized()) return;
     c->selectTabOf(v);
     kit_make_key(c->window());
     c->windowDidBecomeKey();

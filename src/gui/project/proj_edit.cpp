@@ -12,6 +12,7 @@
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/project/proj_edit_rules.h"
 #include "gui/project/proj_pane_port.h"
@@ -117,10 +118,20 @@ void OVProjectEditor::renameItem(const proj_tree_node* node, const QString& text
     }
     const proj_rename_question q = proj_rename_extension_question(old, name);
     if (q.ask) {
-        const int answer = gui_alert_warning(pe_fmt("PROJECT_MSGBOX_CHANGE_EXTENSION_MSGFMT", q.old_ext, q.new_ext),
-                                             pe_ex("PROJMAN_MSGBOX_DOCUMENT_MAY_OPEN_IN_DIFFERENT_APP"),
-                                             pe_fmt("BTN_KEEP_EXTENSION_FMT", q.old_ext),
-                                             pe_fmt("BTN_USE_EXTENSION_FMT", q.new_ext));
+        // Both buttons rename the file: Escape renames nothing.
+        kit_alert a;
+        a.style = KIT_ALERT_WARNING;
+        a.message = pe_fmt("PROJECT_MSGBOX_CHANGE_EXTENSION_MSGFMT", q.old_ext, q.new_ext);
+        a.informative = pe_ex("PROJMAN_MSGBOX_DOCUMENT_MAY_OPEN_IN_DIFFERENT_APP");
+        a.buttons = {{pe_fmt("BTN_KEEP_EXTENSION_FMT", q.old_ext), 1000, QStringLiteral("Return")},
+                     {pe_fmt("BTN_USE_EXTENSION_FMT", q.new_ext), 1001, QString()}};
+        a.escape_answer = 1002;
+        const int answer = kit_alert_run(a);
+        if (answer == 1002) {
+            pane_->portRedrawNode(node);
+            pane_->portPostSelectionChanged();
+            return;
+        }
         name = answer == 1000 ? q.keep_name : q.use_name;
     }
     // The node goes with the rebuild below: what is needed of it is taken now.

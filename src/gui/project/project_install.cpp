@@ -7,6 +7,7 @@
 #include "gui/cmd/hooks.h"
 #include "gui/doedit/doedit_project_hook.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_script.h"
 #include "gui/project/project_outline.h"
 #include "gui/project/project_pane.h"
@@ -53,6 +54,9 @@ bool outline_state(QObject* o, std::string* out)
     return true;
 }
 
+// The project comes in front in its script editor window.
+const kit_front_route proj_fronts[] = {{"DoEdit", {"command projmanager"}}};
+
 }  // namespace
 
 std::string project_outline_state(const OVProjectManagerViewController* pane)
@@ -83,6 +87,12 @@ void project_install()
     doedit_project_hooks.close_for_window = close_for_window;
     doedit_project_hooks.window_activated = [](QWidget* pane) {
         if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->checkDiskOnActivation();
+    };
+    doedit_project_hooks.titles_window = [](QWidget* pane) {
+        if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->syncProjectState();
+    };
+    doedit_project_hooks.save_project = [](QWidget* pane) {
+        if (auto* p = qobject_cast<OVProjectManagerViewController*>(pane)) p->saveProjectChecked();
     };
     gui_cmd_hooks.project_open = project_open;
     shell_quit_hooks.projects_should_terminate = [](std::function<void(bool)> reply) {

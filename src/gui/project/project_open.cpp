@@ -240,6 +240,7 @@ void OVProjectManagerViewController::checkDisk(bool before_save, std::function<v
     c.before_save = before_save;
     c.keep_key = "BTN_KEEP_MY_PROJECT";
     c.window = wc_ ? static_cast<QWidget*>(wc_->window()) : window();
+    c.aside = disk_aside_;
     disk_asking_ = true;
     QPointer<OVProjectManagerViewController> guard(this);
     file_disk_check_run(c, [guard, then](file_disk_outcome o, const file_disk_stamp& now) {
@@ -247,6 +248,11 @@ void OVProjectManagerViewController::checkDisk(bool before_save, std::function<v
         guard->disk_asking_ = false;
         if (o == FILE_DISK_RELOAD) {
             if (!guard->reloadProjectFromDisk() && guard) guard->disk_ = now;
+            if (then) then(false);
+            return;
+        }
+        if (o == FILE_DISK_ASIDE) {
+            guard->disk_aside_ = now;
             if (then) then(false);
             return;
         }
@@ -385,14 +391,9 @@ OVDoEditWindowController* OVProjectManagerViewController::controllerForProjectMa
     OVDoEditWindowController* wc = windows.empty() ? nullptr : windows.front();
     auto pane_of = [](OVDoEditWindowController* c) { return c ? qobject_cast<OVProjectManagerViewController*>(c->projectController()) : nullptr; };
     if (!wc || !wc->document() || (pane_of(wc) && pane_of(wc)->projectManager())) {
-        // A window of its own, with a fresh script beside the project.
-        const bool tabbed = kit_pref_bool("doeditOpenTabbed");
-        kit_pref_set_bool("doeditOpenTabbed", false);
-        doed_open_path(nullptr);
-        kit_pref_set_bool("doeditOpenTabbed", tabbed);
-        wc = nullptr;
-        for (OVDoEditWindowController* c : OVDoEditWindowController::all())
-            if (std::find(windows.begin(), windows.end(), c) == windows.end()) wc = c;
+        // A window of its own, which shows the project alone: no script
+        // comes with it (what the user opens from the project joins it).
+        wc = OVDoEditWindowController::newWindow();
     }
     OVProjectManagerViewController* pane = pane_of(wc);
     if (!pane) return nullptr;

@@ -281,8 +281,10 @@ void OVProjectManagerViewController::reloadData()
 void OVProjectManagerViewController::syncProjectState()
 {
     if (!project_manager_ || !wc_) return;
+    // The project titles its window while its pane has the keys, and
+    // always in a window that holds no script.
     QWidget* focus = QApplication::focusWidget();
-    if (!focus || !isAncestorOf(focus)) return;
+    if ((!focus || !isAncestorOf(focus)) && wc_->tabCount() > 0) return;
     QWidget* w = window();
     w->setWindowTitle(QFileInfo(QString::fromStdString(project_manager_->project_path())).fileName() + QStringLiteral("[*]"));
     w->setWindowModified(isDocumentEdited());

@@ -184,6 +184,7 @@ private:
     QString disk_path_;
     file_disk_stamp disk_;
     bool disk_was_there_ = false;
+    file_disk_stamp disk_aside_;  // the file as it was when its question was put aside
     bool disk_asking_ = false;
     OVProjectManagerOutlineView* outline_view_ = nullptr;
     OVProjectTreeModel* model_ = nullptr;

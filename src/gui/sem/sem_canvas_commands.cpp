@@ -9,6 +9,7 @@
 #include "gui/cmd/sem/sem_actions.h"
 #include "gui/cmd/sem/sem_commands.h"
 #include "gui/cmd/sem/sem_pointer.h"
+#include "gui/cmd/sem/sem_signal.h"
 #include "gui/cmd/sem/sem_zoom.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/sem/sem_view.h"
@@ -145,15 +146,24 @@ std::string sem_canvas_dialog(const QString& method)
     return {};
 }
 
-QString sem_missing_dialog_tip(const QString& method) { return kit_dialog_file_missing(sem_canvas_dialog(method)); }
+kit_need sem_model_need()
+{
+    // Where nobody would tell the user (no teller: a unit of the window)
+    // the model reports its own errors, as the signals go regardless.
+    if (sem_model_ready_quietly()) return {"sg__global", QString()};
+    return {"sg__global", localizedUIEXStringForCKey("SEM_MODEL_NOT_INSTALLED_TIP")};
+}
+
+void sem_mark_item(QAction* a, const QString& method)
+{
+    // An item whose dialog is not installed, or which only signals a model
+    // that is not loaded, says so and stays off (kit_action_validate).
+    if (const std::string file = sem_canvas_dialog(method); !file.empty()) kit_action_opens_dialog(a, file);
+    else if (sem_method_needs_model(method.toStdString())) kit_action_needs(a, sem_model_need);
+}
 
 bool OVSEMView::validateMenuItem(QAction* item, const QString& method) const
 {
-    // An item whose dialog is not installed says so and stays off.
-    if (const QString tip = sem_missing_dialog_tip(method); !tip.isEmpty()) {
-        if (item) item->setToolTip(tip);
-        return false;
-    }
     const sem_item_state s = sem_menu_item_state(ginfo() ? this : nullptr, method.toStdString(), state_.show_grid);
     if (item) {
         if (s.title_key) item->setText(scc_title(s));
@@ -167,10 +177,6 @@ bool OVSEMView::validateMenuItem(QAction* item, const QString& method) const
 
 bool OVSEMView::validateToolbarItem(QAction* item, const QString& method) const
 {
-    if (const QString tip = sem_missing_dialog_tip(method); !tip.isEmpty()) {
-        if (item) item->setToolTip(tip);
-        return false;
-    }
     const sem_item_state s = sem_toolbar_item_state(ginfo() ? this : nullptr, method.toStdString());
     if (item && s.title_key) item->setToolTip(scc_title(s));
     return s.enabled;

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "graph/gr_ctx.h"
@@ -187,6 +188,12 @@ void OVSEMView::keyPressEvent(QKeyEvent* e)
 
 bool OVSEMView::event(QEvent* e)
 {
+    // A canvas that is off (its model missing) still scrolls: the wheel is
+    // the view's own, never a signal, and Qt gives an off widget none.
+    if (e->type() == QEvent::Wheel && !isEnabled()) {
+        wheelEvent(static_cast<QWheelEvent*>(e));
+        return true;
+    }
     if (e->type() == QEvent::NativeGesture) {
         auto* g = static_cast<QNativeGestureEvent*>(e);
         if (g->gestureType() == Qt::ZoomNativeGesture) {

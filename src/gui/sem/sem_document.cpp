@@ -22,6 +22,7 @@
 #include "gui/cmd/sem/sem_signal.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_graph_painter.h"
@@ -363,10 +364,10 @@ void sem_document_actions(OVSEMWindowController* w)
         OVSEMTabItem* it = selected();
         return it && it->ginfo();
     };
-    kit_window_action(w->window(), w, "saveDocumentAs", QKeySequence(), enabled,
-                      [selected] {
-                          if (OVSEMTabItem* it = selected()) sem_save_graph_as(it, true, true, false);
-                      });
+    QAction* save_as = kit_window_action(w->window(), w, "saveDocumentAs", QKeySequence(), enabled, [selected] {
+        if (OVSEMTabItem* it = selected()) sem_save_graph_as(it, true, true, false);
+    });
+    sem_mark_item(save_as, QStringLiteral("saveDocumentAs"));
     kit_window_action(w->window(), w, "printDocument", QKeySequence::Print, enabled, [selected] {
         if (OVSEMTabItem* it = selected()) sem_print_document(it);
     });

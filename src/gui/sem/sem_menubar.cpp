@@ -70,6 +70,8 @@ void sem_menubar_fill(QMenuBar*)
             OVAppDelegate* d = OVAppDelegate::sharedInstance();
             return d && d->validateMenuItem(x);
         });
+        // A new diagram is the model's to make.
+        kit_action_needs(a, [] { return sem_menubar_key_controller() ? sem_model_need() : kit_need{}; });
         QObject::connect(a, &QAction::triggered, a, [] {
             if (OVSEMWindowController* c = sem_menubar_key_controller()) c->newDocument();
         });
@@ -220,25 +222,26 @@ void smb_menu(OVSEMWindowController* w, QMenu* tools, const char* name, const ch
             const OVSEMView* v = sem_selected_canvas(w);
             return v && v->validateMenuItem(x, method);
         });
-        if (const std::string file = sem_canvas_dialog(method); !file.empty()) kit_action_opens_dialog(a, file);
+        sem_mark_item(a, method);
         QObject::connect(a, &QAction::triggered, a, [w, method, tag] {
             if (OVSEMView* v = sem_selected_canvas(w)) v->performAction(method, tag);
         });
     }
 }
 
-// The toolbar's identifiers and the canvas methods whose validation they take.
-QString smb_toolbar_method(const QString& id)
+}  // namespace
+
+QString sem_toolbar_method(const QString& id)
 {
     if (id == QLatin1String("Save")) return QStringLiteral("saveDocument");
     if (id == QLatin1String("Deselect Object")) return QStringLiteral("deselectObjectAction");
     if (id == QLatin1String("Undo")) return QStringLiteral("undo");
     if (id == QLatin1String("Redo")) return QStringLiteral("redo");
     if (id == QLatin1String("Group")) return QStringLiteral("groupPopupButtonAction");
+    if (id == QLatin1String("Clone")) return QStringLiteral("cloneAction");
+    if (id == QLatin1String("Estimate")) return QStringLiteral("estimateAction");
     return id;
 }
-
-}  // namespace
 
 void sem_canvas_menus_fill(OVSEMWindowController* w, QMenu* tools)
 {
@@ -252,7 +255,7 @@ void sem_canvas_menus_fill(OVSEMWindowController* w, QMenu* tools)
 bool sem_toolbar_validate(const OVSEMWindowController* w, QAction* item)
 {
     const OVSEMView* v = sem_selected_canvas(w);
-    return v && v->validateToolbarItem(item, smb_toolbar_method(item->data().toString()));
+    return v && v->validateToolbarItem(item, sem_toolbar_method(item->data().toString()));
 }
 
 bool sem_toolbar_command(const OVSEMWindowController* w, const QString& id)

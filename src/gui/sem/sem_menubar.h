@@ -30,6 +30,9 @@ OVSEMView* sem_selected_canvas(const OVSEMWindowController* w);
 // validated by the selected canvas.
 void sem_canvas_menus_fill(OVSEMWindowController* w, QMenu* tools);
 
+// The canvas method whose validation (and need) a toolbar item takes, by
+// the item's identifier ("Undo" is "undo", "Estimate" "estimateAction").
+QString sem_toolbar_method(const QString& id);
 // A toolbar item (by its identifier) enabled for the selected diagram;
 // Undo and Redo get the model's step in their tool tips.
 bool sem_toolbar_validate(const OVSEMWindowController* w, QAction* item);

@@ -16,6 +16,7 @@
 #include "graph/record/rec_stream.h"
 #include "gui/cmd/sem/sem_zoom.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/shell/shell_util.h"
 
 namespace {
@@ -111,6 +112,9 @@ sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoo
 OVSEMView::OVSEMView(QWidget* parent) : OVGraphDrawView(parent)
 {
     setObjectName("canvas");
+    // Every press and key on the canvas is a signal to the model: without
+    // it the canvas is off and says why.
+    kit_widget_needs(this, "canvas", sem_model_need);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     timers_[SEM_TIMER_PRESSED].setInterval(100);

@@ -61,10 +61,18 @@ sem_grid_steps sem_grid_steps_at(double grid_size, int32_t divisions, double zoo
 void sem_view_busy_install();
 
 // The dialog file a canvas command opens (Rename and Adjust Canvas Size;
-// "" for the others), and the tool tip of one whose file is not
-// installed, which is then off; empty otherwise.
+// "" for the others).
 std::string sem_canvas_dialog(const QString& method);
-QString sem_missing_dialog_tip(const QString& method);
+// What the builder's controls whose commands only signal its model need:
+// the model ("sg__global"), missing until it is loaded.
+struct kit_need;
+kit_need sem_model_need();
+// Marks an item that runs the canvas command of that method by the rule
+// for controls that cannot work now (kit_dialog_files): off, with the
+// reason, while its dialog file is not installed or, for a command that
+// only signals the model, while the model is not loaded.
+class QAction;
+void sem_mark_item(QAction* a, const QString& method);
 
 class OVSEMView : public OVGraphDrawView, public sem_canvas {
     Q_OBJECT

@@ -311,7 +311,8 @@ OVSEMWindowController::OVSEMWindowController() : window_(new OVSEMWindow(this))
     addWindowAction("selectPreviousTabItem", QKeySequence(QStringLiteral("Ctrl+Shift+Tab")),
                     [this] { selectPreviousTabItem(); });
     addWindowAction("newDocument", QKeySequence(), [this] { newDocument(); });
-    addWindowAction("saveDocument", QKeySequence(), [this] { toolbarCommand(QStringLiteral("Save")); });
+    sem_mark_item(addWindowAction("saveDocument", QKeySequence(), [this] { toolbarCommand(QStringLiteral("Save")); }),
+                  QStringLiteral("saveDocument"));
     sem_document_actions(this);
 
     // The frame saved last, else 1012 x 531 in the middle of the screen;
@@ -382,6 +383,8 @@ void OVSEMWindowController::buildModeStrip(QWidget* parent)
                       QLatin1Char(')'));
         modes_->addButton(b, t.code);
         col->addWidget(b);
+        // A tool is the model's to use: off, saying why, without it.
+        kit_widget_needs(b, "modeToolbar/" + std::to_string(t.code), sem_model_need);
     }
     col->addStretch(1);
     modes_->button(100)->setChecked(true);
@@ -458,7 +461,7 @@ void OVSEMWindowController::setupToolbar()
             if (item == QLatin1String("Open")) return gui_state == 0;
             return sem_toolbar_validate(this, x);
         });
-        if (const std::string file = sem_canvas_dialog(id); !file.empty()) kit_action_opens_dialog(a, file);
+        sem_mark_item(a, sem_toolbar_method(id));
         connect(a, &QAction::triggered, this, [this, id] { toolbarCommand(id); });
         toolbar_->addAction(a);
     }

@@ -42,6 +42,12 @@ public:
     // The window's project before the program quits: true when it is
     // closed; false when the window asks about it and replies itself.
     virtual bool closeProjectForExiting(std::function<void(bool)> reply) = 0;
+    // A window that holds no document (a project shown alone): the title
+    // the editor-window menu lists it by ("" for none), whether it is the
+    // key window (its entry checked) and how it comes forward.
+    virtual QString emptyWindowTitle() const { return {}; }
+    virtual bool isKeyWindow() const { return false; }
+    virtual void bringForward() {}
 };
 
 class OVDocumentController {

@@ -33,6 +33,10 @@ kit_alert dc_changed_alert(const file_disk_check& c)
                                                              : "DISK_MSGBOX_CHANGED_ON_DISK");
     a.buttons = {{localizedUIEXStringForCKey("BTN_RELOAD_FROM_DISK"), 1000, QString()},
                  {localizedUIEXStringForCKey(c.keep_key), 1001, QStringLiteral("Return")}};
+    // Both buttons change something (the text, or what the next save
+    // overwrites): Escape keeps the text, the file and the window's record
+    // of it as they are.
+    a.escape_answer = 1002;
     return a;
 }
 
@@ -99,8 +103,10 @@ void file_disk_check_run(const file_disk_check& c, std::function<void(file_disk_
         if (c.before_save) return done(FILE_DISK_UNCHANGED, now);
         return kit_alert_sheet(dc_removed_alert(c), c.window, [done, now](int) { done(FILE_DISK_KEEP, now); });
     }
+    // Put aside by the user: the window's activation leaves this file be.
+    if (!c.before_save && c.aside.known && file_disk_same(c.aside, now)) return done(FILE_DISK_UNCHANGED, now);
     kit_alert_sheet(dc_changed_alert(c), c.window, [done, now](int answer) {
-        done(answer == 1000 ? FILE_DISK_RELOAD : FILE_DISK_KEEP, now);
+        done(answer == 1000 ? FILE_DISK_RELOAD : answer == 1002 ? FILE_DISK_ASIDE : FILE_DISK_KEEP, now);
     });
 }
 

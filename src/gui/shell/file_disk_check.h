@@ -32,6 +32,10 @@ enum file_disk_outcome {
     FILE_DISK_KEEP,       // changed or removed, and the window's version is kept: go on
     FILE_DISK_RELOAD,     // the user asked for the file as it is on disk now
     FILE_DISK_CANCEL,     // before a save: the removed file is not created again
+    // Escape on the question over a changed file: nothing changes (the
+    // window's text, its record of the file and the file all stay; a save
+    // does not go on). The file as it is now is the window's aside record.
+    FILE_DISK_ASIDE,
 };
 
 struct file_disk_check {
@@ -43,6 +47,9 @@ struct file_disk_check {
     // of the ui_ex table: the script's text, the project).
     const char* keep_key = "BTN_KEEP_MY_TEXT";
     QWidget* window = nullptr;  // the sheet's window
+    // The file as it was when the user last put its question aside: an
+    // activation does not ask about that file again, a save does.
+    file_disk_stamp aside;
 };
 
 // Compares the file with the record and calls done, at once when there is
@@ -51,7 +58,8 @@ struct file_disk_check {
 // Activation: a file changed asks Reload or Keep; a file removed is
 // reported once. Before a save: a file changed asks the same; a file
 // removed since it was read (reported or not) asks whether to create it
-// again (Save) or not (Cancel).
+// again (Save) or not (Cancel). Escape answers each question by what
+// changes nothing: Cancel, OK, or (a file changed) FILE_DISK_ASIDE.
 void file_disk_check_run(const file_disk_check& check, std::function<void(file_disk_outcome, const file_disk_stamp&)> done);
 
 // The session verb `outside` (append, replace, remove a file as another

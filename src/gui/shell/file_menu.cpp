@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "gui/cmd/hooks.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/recent_files.h"
@@ -55,6 +56,10 @@ QString fm_global(const char* name)
 }
 
 QString fm_untitled(const char* ext) { return localizedUIStringForCKey("FN_UNTITLED") + "." + ext; }
+
+// The File menu's items that bring a script editor in front: a new project
+// into it, a script opened again.
+const kit_front_route fm_fronts[] = {{"DoEdit", {"menu/fileMenu/newProject", "menu/fileMenu/openDocument"}}};
 
 }  // namespace
 

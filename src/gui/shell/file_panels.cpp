@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeDatabase>
 #include <QPointer>
 #include <QSortFilterProxyModel>
@@ -299,6 +300,37 @@ void OVAccessoryViewController::setRequiredFileType(int index)
     panelSelectionDidChange(current_);
 }
 
+namespace {
+
+// A name's extension as the list names it ("jpeg" is a "jpg", "tiff" a "tif").
+QString fp_listed_extension(const QString& name)
+{
+    const QString ext = QFileInfo(name).suffix().toLower();
+    if (ext == QLatin1String("jpeg")) return QStringLiteral("jpg");
+    if (ext == QLatin1String("tiff")) return QStringLiteral("tif");
+    return ext;
+}
+
+}  // namespace
+
+void OVAccessoryViewController::followName(const QString& name)
+{
+    const QString ext = fp_listed_extension(name);
+    // Of two items with the extension (two JPEG qualities) the one chosen stays.
+    if (ext.isEmpty() || ext == activeExtension()) return;
+    const qsizetype i = extensions_.indexOf(ext);
+    if (i >= 0) setSelectedItem(static_cast<int>(i));
+}
+
+QString OVAccessoryViewController::nameForItem(const QString& name, int index) const
+{
+    const QString ext = index >= 0 && index < extensions_.size() ? extensions_[index] : QString();
+    if (ext.isEmpty() || ext == QLatin1String("*") || ext == QLatin1String("**")) return name;
+    const QString has = fp_listed_extension(name);
+    if (has.isEmpty() || has == ext || !extensions_.contains(has)) return name;
+    return name.left(name.size() - QFileInfo(name).suffix().size()) + ext;
+}
+
 void OVAccessoryViewController::refreshOpenPanel()
 {
     if (!panel_) return;
@@ -374,6 +406,15 @@ void ov_panel_set_accessory(QFileDialog* panel, QWidget* accessory)
         panel->setProxyModel(new fp_enable_filter(acc, panel));
         QObject::connect(panel, &QFileDialog::currentChanged, acc,
                          [acc](const QString& p) { acc->panelSelectionDidChange(p); });
+        // The name typed and the format chosen agree.
+        auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (field && panel->acceptMode() == QFileDialog::AcceptSave) {
+            QObject::connect(field, &QLineEdit::textEdited, acc, [acc](const QString& t) { acc->followName(t); });
+            QObject::connect(acc->button(), &QComboBox::activated, field, [acc, field](int i) {
+                const QString name = acc->nameForItem(field->text(), i);
+                if (name != field->text()) field->setText(name);
+            });
+        }
     }
 }
 

@@ -72,6 +72,13 @@ public:
     const QStringList& allowedFileTypes() const { return allowed_now_; }
     // Whether the panel lets the item be chosen.
     bool shouldShowFilename(const QString& path) const;
+    // A save panel's name and format agree: a name typed with the extension
+    // of another item chooses that item, and an item chosen puts its
+    // extension on a name that has one of the list's (a name without one
+    // gets it on saving; another extension stays, and the item chosen
+    // decides the format).
+    void followName(const QString& name);
+    QString nameForItem(const QString& name, int index) const;
     // The encodings box follows the item under the selection.
     void panelSelectionDidChange(const QString& current);
     void enableEncodingsBox(bool on);

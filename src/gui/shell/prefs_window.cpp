@@ -39,6 +39,7 @@
 #include "gui/shell/shell_delegate.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_util.h"
+#include "unicode/loc_tables.h"
 
 const kit_modal_window pw_modal{"Preferences", {"okAction", "cancelAction", "Escape", "manager-close"}};
 
@@ -407,7 +408,10 @@ void OVPrefsWindowController::displayViewForIdentifier(const QString& id, bool a
     for (auto& [key, item] : toolbarItems_) item->setChecked(key == id);
     prefs_last_index = static_cast<int>(toolbarIdentifiers_.indexOf(id));
     current_ = id;
-    setWindowTitle(toolbarItems_[id]->text());
+    // The title says what the window is, then the pane shown.
+    char title[512];
+    setWindowTitle(QString::fromUtf8(loc_format(title, sizeof title, "ui_ex", "PREFS_WINDOW_TITLE_FMT", "%s",
+                                                toolbarItems_[id]->text().toUtf8().constData())));
     if (next == old) return;
     next->move(0, 0);
     if (auto* pane = dynamic_cast<OVPrefsPane*>(next)) pane->paneWillShow();

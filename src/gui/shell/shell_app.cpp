@@ -1,9 +1,14 @@
 #include "gui/shell/shell_app.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QWidget>
 
 #include "core/events.h"
@@ -56,7 +61,25 @@ int64_t coarse_clock_ms()
 // is a Break, as in the console: the handler only notes it, and the next
 // pass of the event loop makes it the Break the Break button makes.
 volatile sig_atomic_t sigint_seen = 0;
-void on_sigint(int) { sigint_seen = 1; }
+// The handler also writes a byte here, which wakes a pump that waits for
+// events (the engine idle at its prompt) to take the Break at once.
+int sigint_fds[2] = {-1, -1};
+void on_sigint(int)
+{
+    sigint_seen = 1;
+    if (sigint_fds[1] < 0) return;
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t w = write(sigint_fds[1], &byte, 1);
+    errno = saved;
+}
+
+void take_sigint()
+{
+    if (!sigint_seen) return;
+    sigint_seen = 0;
+    OVViewMenuDelegate::handleBreak();
+}
 
 bool can_become_key(QWidget* w)
 {
@@ -77,6 +100,15 @@ OVApplication::OVApplication(QApplication* app) : app_(app)
     sa.sa_handler = on_sigint;
     sa.sa_flags = SA_RESTART;
     sigemptyset(&sa.sa_mask);
+    if (sigint_fds[0] < 0 && pipe2(sigint_fds, O_NONBLOCK | O_CLOEXEC) == 0) {
+        auto* n = new QSocketNotifier(sigint_fds[0], QSocketNotifier::Read, app_);
+        QObject::connect(n, &QSocketNotifier::activated, [] {
+            char drain[64];
+            while (read(sigint_fds[0], drain, sizeof drain) > 0) {
+            }
+            take_sigint();
+        });
+    }
     sigaction(SIGINT, &sa, nullptr);
 }
 
@@ -124,20 +156,17 @@ void OVApplication::run()
 bool OVApplication::pollDisabled() const { return kit_poll_disabled; }
 void OVApplication::setPollDisabled(bool on) { kit_poll_disabled = on; }
 
-bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input)
+bool OVApplication::singlePassEventUntilDate(bool wait, bool hold_user_input, int wait_ms)
 {
-    const bool handled = kit_pass(wait, hold_user_input);
+    const bool handled = kit_pass(wait, hold_user_input, wait_ms);
     // The modal window's session ends when its own code closes it.
     if (handled && modal_ && !modal_->isVisible()) makeOrvelModalWindow(nullptr);
     return handled;
 }
 
-void OVApplication::drain()
+void OVApplication::drain(bool idle)
 {
-    if (sigint_seen) {
-        sigint_seen = 0;
-        OVViewMenuDelegate::handleBreak();
-    }
+    take_sigint();
     if (engine_busy && !key_pumping && computing_interval_ms_ > 0) {
         computing_calls_ = 0;
         struct timespec ts;
@@ -153,11 +182,32 @@ void OVApplication::drain()
     kit_run_pump_hook();
     // Idle at the prompt, or a command waiting for a key: wait for events;
     // a command computing: take what is there and go back at once.
-    const int64_t start = coarse_clock_ms();
+    int64_t start = coarse_clock_ms();
     bool waited = false;
     // A line typed goes to the engine at once: its output is then painted
     // as soon as the engine is idle again, not after the rest of a wait.
     bool line = kit_line_typed_take();  // typed by the pump's hook just now, perhaps
+    // With nothing to do until an event comes, the first wait lasts until
+    // one does; the events that follow it are taken as in any wait.
+    const bool until_event = idle && !line && !kit_pump_hook_clocked();
+    if (until_event) {
+        // What was dropped goes before the wait, not after it: the probe
+        // that finds the outermost loop wakes the queue, and the pass
+        // without waiting takes that wake-up (and whatever else is there).
+        if (!engine_busy) kit_delete_dropped();
+        bool handled = singlePassEventUntilDate(false, false);
+        line = kit_line_typed_take();
+        // Anything that pass gave the read waiting (keys, an answer to a
+        // -more- pause, a Break) ends the pump without a wait.
+        const bool given = line || key_ring_nonempty() || key_space_request || break_flag;
+        if (!given) {
+            handled = singlePassEventUntilDate(true, false, -1);
+            line = kit_line_typed_take();
+        }
+        waited = true;
+        if (!handled || line || given) return;
+        start = coarse_clock_ms();
+    }
     for (;;) {
         // Waiting ends with the first wait's span: events that keep coming
         // sooner than that (a bus caller asking again and again) would keep
@@ -175,13 +225,14 @@ void OVApplication::drain()
     // milliseconds behind: a pump that returned before that clock shows
     // its wait would have the waiting engine spin until it does. A line
     // for it to read ends its wait, so nothing spins.
-    while (waited && !line && polltime <= 100) {
+    while (waited && !line && !until_event && polltime <= 100) {
         const int64_t left = polltime - (coarse_clock_ms() - start);
         if (left <= 0 || kit_pass(true, false, static_cast<int>(left))) break;
         line = kit_line_typed_take();
     }
-    // Idle, the engine's loop is the outermost: what was dropped goes.
-    if (!engine_busy) kit_delete_dropped();
+    // Idle, the engine's loop is the outermost: what was dropped goes (the
+    // idle pump's next pass does it before it waits).
+    if (!engine_busy && !until_event) kit_delete_dropped();
 }
 
 void OVApplication::javaBlockingEventLoop()
@@ -211,6 +262,11 @@ void gui_pump_events_qt()
 void gui_pump_waiting_qt()
 {
     if (the_application) the_application->waitingEventLoop();
+}
+
+void gui_pump_idle_qt()
+{
+    if (the_application) the_application->idleEventLoop();
 }
 
 void gui_pump_java_events_qt()

@@ -1,7 +1,9 @@
 // The application object: Qt's application made and then pumped one pass
 // at a time by the engine, which owns the main thread. A pump drains what
 // is queued; while the engine waits for input it also waits up to 10 ms
-// for each further event, while a command computes it never waits. The
+// for each further event, while a command computes it never waits, and
+// while the engine is idle at its prompt the first wait lasts until an
+// event comes (the interrupt signal is one). The
 // pump of a blocking Java call handles no user input. A window can be made
 // the application's modal window without a nested event loop, so that the
 // engine goes on running while it is up.
@@ -43,8 +45,17 @@ public:
         computing_calls_ = 0;
         drain();
     }
+    // The engine idle at its prompt, or a -more- pause: nothing to do until
+    // an event comes, so the pump waits for one however long it takes
+    // (10 ms at most while the script runner steps on a clock).
+    void idleEventLoop()
+    {
+        if (kit_poll_disabled) return;
+        computing_calls_ = 0;
+        drain(true);
+    }
     void javaBlockingEventLoop();
-    bool singlePassEventUntilDate(bool wait, bool hold_user_input);
+    bool singlePassEventUntilDate(bool wait, bool hold_user_input, int wait_ms = KIT_PUMP_WAIT_MS);
     void makeOrvelModalWindow(QWidget* w);
     QWidget* orvelModalWindow() const { return modal_; }
     bool pollDisabled() const;
@@ -59,7 +70,7 @@ public:
     void setComputingPumpInterval(int ms) { computing_interval_ms_ = ms; }
 
 private:
-    void drain();
+    void drain(bool idle = false);
     QApplication* app_;
     int computing_interval_ms_ = 1;
     int computing_calls_ = 0;
@@ -76,6 +87,8 @@ void gui_pump_events_qt();
 void gui_pump_java_events_qt();
 // The pass of an engine that waits for a file: drains at once.
 void gui_pump_waiting_qt();
+// The pass of an engine idle at its prompt: waits for the next event.
+void gui_pump_idle_qt();
 
 // A main window that posts "OVWindowFirstResponderDidChangeNotification"
 // whenever the focus moves to another widget of it.

@@ -16,6 +16,7 @@
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_question_keys.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_controllers.h"
 #include "gui/shell/shell_dbus.h"
@@ -103,6 +104,8 @@ void gui_run_app_qt(int, char**)
         else bw.delegate->applicationDidResignActive();
     });
     new OVAlertPanels;
+    // Keys typed while a question comes up are kept from the start.
+    kit_question_keys_start();
     bw.main = new KBResponderNotifyingWindow;
     bw.main->setObjectName("main");
     bw.main->setWindowTitle(QStringLiteral("Orvel"));

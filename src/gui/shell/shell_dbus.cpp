@@ -168,9 +168,9 @@ private:
     };
     // A held command line whose turn does not come soon (a long command
     // running, or the engine left between lines with nothing typed after)
-    // is answered as a busy engine answers, running nothing, rather than
-    // keeping its caller waiting: well before a caller's own reply timeout
-    // (25 seconds by default), long enough for a short command to end.
+    // is answered busy, running nothing, rather than keeping its caller
+    // waiting: well before a caller's own reply timeout (25 seconds by
+    // default), long enough for a short command to end.
     static constexpr qint64 HOLD_LIMIT_MS = 10000;
 
     static bool runs_at_once(const method_row* row) { return QByteArrayView(row->name) == "DoCommand"; }
@@ -189,6 +189,12 @@ private:
     {
         script_answer answer;
         script_perform(QString::fromLatin1(row->name), m.arguments(), &answer);
+        send_answer(m, c, row, answer);
+    }
+
+    static void send_answer(const QDBusMessage& m, const QDBusConnection& c, const method_row* row,
+                            const script_answer& answer)
+    {
         if (answer.error) {
             const QString text = QStringLiteral("%1 %2 %3").arg(answer.error).arg(shell_dbus_answer_text(answer.value), answer.text);
             c.send(m.createErrorReply(QLatin1String(SHELL_DBUS_ERROR), text.trimmed()));
@@ -217,12 +223,19 @@ public:
             reply(h.m, h.c, h.row);
         }
         // A queued line past the limit is queued still: its answer says it
-        // was, and nothing it was sent to do may be dropped.
+        // was, and nothing it was sent to do may be dropped. A line to run
+        // at once is answered busy and dropped: run later, it would act
+        // when its caller no longer waits for it.
         while (!held_.empty() && held_.front().since.elapsed() >= HOLD_LIMIT_MS) {
             const held_call h = held_.front();
             held_.pop_front();
-            if (queues(h.row)) reply(h.m, h.c, h.row);
-            else h.c.send(h.m.createReply(reply_value(QVariant(0), h.row->out)));
+            if (queues(h.row)) {
+                reply(h.m, h.c, h.row);
+            } else {
+                script_answer busy;
+                script_busy_answer(&busy);
+                send_answer(h.m, h.c, h.row, busy);
+            }
         }
         running_ = false;
         if (held_.size() != before || !limit_.isActive()) arm_limit();

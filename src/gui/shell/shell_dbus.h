@@ -22,7 +22,7 @@ bool shell_dbus_start();
 
 // Runs the command-line calls held behind a typed line or a running
 // command once the engine is free for them (at its prompt, the line gone);
-// answers a DoCommand held past its limit as a busy engine does (a queued
+// answers a DoCommand held past its limit busy, never to run (a queued
 // one is queued then). Called before each of the engine's pumps.
 void shell_dbus_run_held();
 

@@ -37,6 +37,7 @@
 #include "help/viewer/view_links.h"
 #include "help/viewer/view_topics.h"
 #include "help/viewer/view_windows.h"
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/shell/document_controller.h"
 #include "gui/shell/print_target.h"
@@ -154,6 +155,15 @@ struct menu_item {
     const char* name;  // the action's object name
     const char* key;   // its "menu" text key
     int tag;           // -1 for none
+};
+
+// The bar's own items that bring a window in front.
+const kit_front_route sd_fronts[] = {
+    {"DoEdit", {"menu/fileMenu/newDofile", "key Ctrl+N"}},
+    {"Viewer", {"menu/windowMenu/handleViewerItem", "menu/helpMenu/handleHelpMenu"}},
+    {"Graph", {"menu/windowMenu/selectTopGraphAction"}},
+    {"SEM", {"menu/windowMenu/selectTopGraphAction"}},
+    {"VariablesManager", {"menu/windowMenu/variablesManager"}},
 };
 
 }  // namespace

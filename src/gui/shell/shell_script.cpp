@@ -156,7 +156,7 @@ bool is_input(const QStringList& w) { return w.size() >= 2 && is_abbrev(w[0], "i
 
 // Why a line stopped a run of lines without running, with the code it
 // answers.
-enum class refused { no, not_allowed, too_long };
+enum class refused { no, not_allowed, too_long, busy };
 
 // One line: its return code, or the code of why it did not run.
 int do_line(const QString& raw, bool add_to_review, refused* why)
@@ -171,8 +171,9 @@ int do_line(const QString& raw, bool add_to_review, refused* why)
     getOrvelString(line, text, sizeof text);
     int32_t rc = 0;
     // A busy engine (starting, or running a command that pumps the events
-    // this request came in with) runs nothing, and the answer is 0.
-    if (!exec_from_gui(text, &rc, 1)) return 0;
+    // this request came in with) runs nothing, and says so: a 0 would tell
+    // the caller the line ran.
+    if (!exec_from_gui(text, &rc, 1)) return *why = refused::busy, SCRIPT_RC_BUSY;
     gui_refresh_title(0);
     if (script_data_changed_hook) script_data_changed_hook();
     if (add_to_review) {
@@ -194,6 +195,7 @@ void do_command(const args_t& a, script_answer* out)
         case refused::not_allowed:
             return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND"));
         case refused::too_long: return fail(out, SCRIPT_ERR_PARAM, rc, error_text("SCRIPT_ERR_COMMAND_TOO_LONG"));
+        case refused::busy: return script_busy_answer(out);
         case refused::no: break;
         }
         if (rc && stop_on_error)
@@ -719,6 +721,11 @@ const std::unordered_map<QString, handler>& commands()
 }  // namespace
 
 bool script_typed_line_pending() { return exec_typed_line_pending(); }
+
+void script_busy_answer(script_answer* out)
+{
+    fail(out, SCRIPT_ERR_PARAM, SCRIPT_RC_BUSY, error_text("SCRIPT_ERR_ORVEL_BUSY"));
+}
 
 bool script_engine_free() { return exec_gui_free(); }
 

@@ -39,6 +39,13 @@ bool script_perform(const QString& name, const QVariantList& args, script_answer
 bool script_typed_line_pending();
 bool script_engine_free();
 
+// The answer of a DoCommand whose line did not run because the engine was
+// busy (starting, or running a command past the wait a request is given):
+// the error with the code SCRIPT_RC_BUSY, never the 0 of a line that ran.
+// A line that did not run is never run later.
+constexpr int SCRIPT_RC_BUSY = 10002;
+void script_busy_answer(script_answer* out);
+
 // The type code a script sees for a storage type: str1 to str244 their
 // length, longer strings and strL 244, byte 251 to double 255 (under both
 // of each numeric type's codes), 0 for anything else.

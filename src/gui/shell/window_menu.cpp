@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "gui/kit/kit_fronts.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/document_controller.h"
@@ -33,6 +34,16 @@ bool wm_main_in_front()
     QWidget* main = shell_main_window();
     return main && (QApplication::activeWindow() == main || kit_key_window() == main);
 }
+
+// The Window menu's items that bring a window in front (the documents,
+// Viewers and graphs by their place in the list).
+const kit_front_route wm_fronts[] = {
+    {"DataEditor", {"menu/windowMenu/dataEditorWindowAction", "menu/windowMenu/showDataEditor", "menu/windowMenu/showDataBrowser"}},
+    {"DoEdit", {"menu/windowMenu/SelectTopDofile", "menu/windowMenu/doEditWindowAction"}},
+    {"Viewer", {"menu/windowMenu/tabbedWindowAction"}},
+    {"Graph", {"menu/windowMenu/tabbedWindowAction"}},
+    {"SEM", {"menu/windowMenu/tabbedWindowAction"}},
+};
 
 }  // namespace
 
@@ -188,6 +199,23 @@ void wm_list_documents(QMenu* m)
         if (all[i]->objectName() == QLatin1String("SelectTopDofile")) before = all.value(i + 1);
     OVEditorDocument* current = dc->currentDocument ? dc->currentDocument() : nullptr;
     int place = 0;
+    // A project shown alone in its window stands for that window.
+    for (OVEditorWindowController* c : dc->windowControllers()) {
+        const QString title = c->emptyWindowTitle();
+        if (title.isEmpty()) continue;
+        auto* a = new QAction(title, m);
+        a->setObjectName("doEditWindowAction");
+        a->setData(place++);
+        a->setCheckable(true);
+        a->setChecked(c->isKeyWindow());
+        QObject::connect(a, &QAction::triggered, a, [c] {
+            OVDocumentController* now = OVDocumentController::sharedDocumentController();
+            if (now && std::find(now->windowControllers().begin(), now->windowControllers().end(), c) != now->windowControllers().end())
+                c->bringForward();
+        });
+        kit_action_set_validator(a, [](QAction*) { return true; });
+        m->insertAction(before, a);
+    }
     for (OVEditorDocument* d : dc->documents()) {
         auto* a = new QAction(d->displayName(), m);
         a->setObjectName("doEditWindowAction");

@@ -425,7 +425,7 @@ int32_t cls_builtin_class(const char* name)
     }
     for (const char* p : bc->parents) {
         cls_key parent;
-        cls_find_class(&parent, p);
+        if ((rc = cls_find_class(&parent, p))) return rc;
         if (!parent) return err_rc_msg(p, 4018, 1);
         if ((rc = cls_inherit(cls, parent))) return rc;
     }

@@ -207,6 +207,7 @@ int32_t cls_find_class(cls_key* out, const char* name)
     if (cls_lookup_name(name, &type, out)) return 0;
     *out = CLS_NULL;
     int32_t rc = cls_load_class(name);
+    if (rc == 1 || rc == 603) return rc;
     if (rc != 0 && rc != 199 && rc != -1) return 0;
     type = CLS_CLASS;
     cls_lookup_name(name, &type, out);
@@ -562,7 +563,7 @@ int32_t cls_parse_member(cls_key* out, std::string* name, cls_value_src& src)
     }
     cls_key cls = CLS_NULL;
     if (type == CLS_OBJECT) {
-        cls_find_class(&cls, class_name.c_str());
+        if (int32_t rc = cls_find_class(&cls, class_name.c_str())) return rc;
         if (!cls) return err_rc_msg(class_name.c_str(), 4018, 1);
         char c = cls_peek(src);
         if (c && c != '=' && c != ':') *name = cls_token(src);
@@ -720,7 +721,7 @@ int32_t define_class(const std::string& name, const std::string& first, bool exe
     for (const std::string& p : parents) {
         if (int32_t r = cls_check_member_name(p.c_str(), true)) return r;
         cls_key parent;
-        cls_find_class(&parent, p.c_str());
+        if (int32_t r = cls_find_class(&parent, p.c_str())) return r;
         if (!parent || parent == cls) return err_rc_msg(p.c_str(), 4018, 1);
         if (!exists) {
             if (int32_t r = cls_inherit(cls, parent)) {

@@ -396,7 +396,10 @@ int32_t cls_new_instance(cls_key* out, const char* name, const char* class_name,
     cls_key existing;
     if (!replace && cls_lookup_name(name, &type, &existing)) return err_rc_msg(name, 4031, 0);
     cls_key cls;
-    cls_find_class(&cls, class_name);
+    if (int32_t rc = cls_find_class(&cls, class_name)) {
+        cls_ret_clear();
+        return rc;
+    }
     if (!cls) {
         cls_ret_clear();
         return 4010;
@@ -430,7 +433,7 @@ int32_t cls_instantiate(const char* class_name, cls_key* out)
 {
     if (out) *out = CLS_NULL;
     cls_key cls;
-    cls_find_class(&cls, class_name);
+    if (int32_t rc = cls_find_class(&cls, class_name)) return rc;
     if (!cls) return 4010;
     cls_key obj;
     if (int32_t rc = cls_copy(&obj, cls, false)) return rc;
@@ -545,7 +548,7 @@ int32_t cls_add_instance(cls_key obj, const char* name, const char* class_name, 
     object_of(&o, &rc);
     if (rc) return rc;
     cls_key cls;
-    cls_find_class(&cls, class_name);
+    if (int32_t rc = cls_find_class(&cls, class_name)) return rc;
     if (!cls) return 4010;
     cls_key v;
     {

@@ -521,7 +521,9 @@ int32_t cls_eval_path(const std::string& text, cls_result* res, int* type)
                 std::string word = path.substr(dot + 1);
                 int code;
                 cls_key cls = CLS_NULL;
-                if (cls_check_member_name(cname.c_str(), false) == 0) cls_find_class(&cls, cname.c_str());
+                if (cls_check_member_name(cname.c_str(), false) == 0) {
+                    if (int32_t rc = cls_find_class(&cls, cname.c_str())) return rc;
+                }
                 if (!cls || !cls_is_creator(word, &code) || word.empty()) return err_rc_msg(path.c_str(), 4018, 1);
                 k = cls;
                 n = cls_get(cls);

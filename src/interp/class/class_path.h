@@ -14,6 +14,10 @@ struct cmd_ctx;
 // kind 0 "member variable" (refuses "new"), 1 "object".
 int32_t cls_check_reserved(int kind, const char* name, bool report);
 int32_t cls_check_member_name(const char* name, bool report);
+// The class of that name, loaded when needed; the null key when it cannot
+// be had (the loader has said why). 0, but for a class file that a Break
+// ended or that could not be read (a folder of that name): its code (1,
+// 603), which the caller returns instead of "class type not found".
 int32_t cls_find_class(cls_key* out, const char* name);
 int32_t cls_load_class(const char* name);
 int32_t cls_define_class_program(const char* name);

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/numparse.h"
+#include "core/results.h"
 #include "core/tokenizer.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/expr/expr.h"
@@ -35,6 +36,14 @@ int32_t cmd__spctest(cmd_ctx& ctx)
 {
     std::string test = tok_next(&ctx.cur, tok_delims_std);
     syn_block& b = ctx.syn;
+    if (test == "kept") {
+        // How often compiled expressions were found kept and compiled
+        // afresh since the session began, for the benchmarks.
+        if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
+        res_r_clear();
+        if (int32_t rc = res_r_post_scalar("found", RES_ORDINARY, static_cast<double>(expr_tally.found))) return rc;
+        return res_r_post_scalar("compiled", RES_ORDINARY, static_cast<double>(expr_tally.compiled));
+    }
     if (test == "compexp" || test == "xeq") {
         static constexpr syn_cmd_spec line_spec{.varlist = SYN_REFUSED, .exp = SYN_REQUIRED, .options = SYN_OPTIONAL};
         int32_t rc = syn_parse_as(&ctx.cur, &b, line_spec);

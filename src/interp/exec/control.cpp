@@ -480,7 +480,7 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     if (*after == '{') {
         if (!blank(after + 1)) return err_brace_code('{');
         // A loop's line runs kept from its next pass on.
-        if (while_flag) exec_scalar_kept_learn();
+        if (while_flag) exec_scalar_kept_learn(ctx.syn.ifpgm);
         return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
     }
     if (*after == 0 || while_flag) return exec_brace_error(after);

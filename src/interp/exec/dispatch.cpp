@@ -33,6 +33,7 @@
 #include "interp/plugin/plugin.h"
 #include "interp/exec/program.h"
 #include "interp/exec/scalar_kept.h"
+#include "interp/expr/est_results.h"
 #include "interp/expr/expr_eval.h"
 #include "interp/syntax/syntax.h"
 
@@ -257,16 +258,27 @@ void learn_while(assign_line& a, const char* p)
 // The text into a.text; false for any other line.
 bool learn_text(assign_line& a, const char* after_name, const char* text)
 {
-    if (after_name == text || *text == 0 || *text == ':' || *text == '=') return false;
+    if (after_name == text) return false;
+    const char* end = text + strlen(text);
+    while (end > text && end[-1] == ' ') --end;
+    if (!plain_local_text(text, static_cast<size_t>(end - text))) return false;
+    a.text.assign(text, end);
+    return true;
+}
+
+// The same text referring to plain locals (local s `i', local s a`i'b):
+// its pieces, of which the text put together is stored when it is such a
+// text. False for any other line.
+bool learn_copy(assign_line& a, const char* after_name, const char* text)
+{
+    if (after_name == text || *text == ':' || *text == '=' || !strchr(text, '`')) return false;
     const char* end = text + strlen(text);
     while (end > text && end[-1] == ' ') --end;
     for (const char* q = text; q < end; ++q) {
         const auto c = static_cast<unsigned char>(*q);
-        if (c < 0x20 || c == 0x7f || c == '"' || c == '`' || c == '$' || c == '\\' || c == '{' || c == '}')
-            return false;
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '$' || c == '\\' || c == '{' || c == '}') return false;
     }
-    a.text.assign(text, end);
-    return true;
+    return read_pieces(a, text, end);
 }
 
 // Reads the line as an assignment of the form above, or as a while line.
@@ -306,7 +318,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     if (name_len > 31) return;
     const char* after_name = p;
     while (*p == ' ') ++p;
-    const bool text = !sign && p[0] != '=' && learn_text(a, after_name, p);
+    const bool text = !sign && p[0] != '=' && (learn_text(a, after_name, p) || learn_copy(a, after_name, p));
     if (!sign && !text && (p[0] != '=' || p[1] == '=')) return;
     if (sign && *p) return;
     a.name[0] = '_';
@@ -342,8 +354,12 @@ bool holds_stop(const char* v, int64_t n)
 int32_t value_at[EXPR_KEPT_LITERALS][2];
 
 // The expression of the assignment, its references replaced, into
-// assign_text; its length, or -1 when expansion must do it.
-int32_t assign_expression(assign_line& a)
+// assign_text; its length, or -1 when expansion must do it. Each reference
+// counts the poll tick its expansion would, unless the caller counts them.
+int32_t splice_pieces(assign_line& a, bool ticks);
+int32_t assign_expression(assign_line& a) { return splice_pieces(a, true); }
+
+int32_t splice_pieces(assign_line& a, bool ticks)
 {
     size_t n = 0;
     for (size_t k = 0; k < a.pieces.size(); ++k) {
@@ -361,8 +377,10 @@ int32_t assign_expression(assign_line& a)
         const char next = vlen > 0 ? v[0] : (after.empty() ? (a.pieces[k + 1].ref.empty() ? 0 : '`') : after[0]);
         if (next == '$' || next == '`' || n + static_cast<size_t>(vlen) >= sizeof assign_text || holds_stop(v, vlen))
             return -1;
-        util_poll_tick();
-        if (break_flag) return -1;
+        if (ticks) {
+            util_poll_tick();
+            if (break_flag) return -1;
+        }
         if (vlen) memcpy(assign_text + n, v, static_cast<size_t>(vlen));
         if (k < static_cast<size_t>(EXPR_KEPT_LITERALS)) {
             value_at[k][0] = static_cast<int32_t>(n);
@@ -375,6 +393,18 @@ int32_t assign_expression(assign_line& a)
 }
 
 bool number_byte(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+}  // namespace
+
+int32_t exec_detail::exec_copy_text(assign_line& a)
+{
+    const int32_t n = splice_pieces(a, false);
+    return n >= 0 && plain_local_text(assign_text, static_cast<size_t>(n)) ? n : -1;
+}
+
+const char* exec_detail::exec_copy_text_at() { return assign_text; }
+
+namespace {
 
 // After the expression put together in assign_text (n bytes) found its
 // compiled form by its template: the assignment can find it again from the
@@ -525,6 +555,10 @@ int32_t run_builtin(const cmd_row& b)
 
 int32_t run_program_path()
 {
+    // What a program leaves in the results as it ends is as its commands'.
+    struct touched {
+        ~touched() { est_results_touch(); }
+    } at_end;
     void* prog = prog_find(cmd_word, prog_scope_name, 3);
     if (prog && obj_kind_of(prog) == OBJ_PLUGIN) return plugin_run_named(prog, &cmd_cursor);
     if (prog) return exec_run(&cmd_cursor, EXEC_PROGRAM, 0);
@@ -621,6 +655,8 @@ int32_t dispatch(line_word* word)
 {
     if (prologue_done) prologue_done = false;
     else command_prologue();
+    // A command run in full may change the estimation results in place.
+    est_results_touch();
 
     if (cmd_word[0] == 0 || cmd_word[0] == '*') return 0;
 
@@ -766,12 +802,21 @@ bool run_assign_line(assign_line& a, int32_t* rc)
         return true;
     }
     if (a.is_text) {
+        const char* text = a.text.data();
+        int64_t n = static_cast<int64_t>(a.text.size());
+        if (!a.pieces.empty()) {
+            // A copy: the text put together as expansion would, which must
+            // be one the command stores as it stands.
+            n = assign_expression(a);
+            if (n < 0 || !plain_local_text(assign_text, static_cast<size_t>(n))) return full_path();
+            text = assign_text;
+        }
         // A text the command would cut to the macro length takes its path.
-        if (static_cast<int64_t>(a.text.size()) >= macrolen) return full_path();
+        if (n >= macrolen) return full_path();
         if (prologue_done) prologue_done = false;
         else command_prologue();
         memcpy(cmd_word, "local", 6);
-        *rc = mac_set_text_kept(&a.stored, a.name, a.text.data(), static_cast<int64_t>(a.text.size()));
+        *rc = mac_set_text_kept(&a.stored, a.name, text, n);
         at_end();
         return true;
     }
@@ -857,6 +902,7 @@ bool run_again(const char* w, int32_t* rc)
         a.row.set(row);
     }
     command_prologue();
+    est_results_touch();
     memcpy(cmd_word, a.word, a.length + 1);
     exec_again_line line{w + a.length, static_cast<size_t>(cmd_line + cmd_line_max - (w + a.length))};
     if (a.again(&line, rc)) {
@@ -875,7 +921,9 @@ kept_row scalar_kept_rows[2];
 // Runs cmd_line (a program line, its first word at w) as a kept scalar line
 // (scalar_kept.h) when it is one: true with *rc, the command run as the
 // dispatcher runs it; false (nothing done) otherwise.
-bool run_scalar_kept(const char* w, int32_t* rc)
+// When the line was found kept but may not run so now, *begun says that
+// the command's first steps were done for the full path.
+bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
 {
     exec_scalar_line* line = exec_scalar_kept_find(w);
     if (!line) return false;
@@ -891,6 +939,13 @@ bool run_scalar_kept(const char* w, int32_t* rc)
     command_prologue();
     memcpy(cmd_word, word, strlen(word) + 1);
     const int32_t ran = with_ctx(row, [&](cmd_ctx& ctx) { return exec_scalar_kept_run(ctx, line, row.fn); });
+    if (ran == EXEC_SCALAR_NOT_KEPT) {
+        // The full path starts from the state the first steps left.
+        exec_reset_state();
+        prologue_done = true;
+        *begun = true;
+        return false;
+    }
     *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
     return true;
 }
@@ -907,9 +962,10 @@ void exec_again_register(const char* word, cmd_handler handler, exec_again_fn ag
     again_cmd = a;
 }
 
-bool exec_kept_command_start(const char* word)
+bool exec_kept_command_start(const char* word, int32_t ticks)
 {
     command_flags_start();
+    poll_counter += ticks;
     exec_reset_state();
     const bool polled = count_command();
     set_command_word(word);
@@ -976,8 +1032,9 @@ void start_line(line_start& s)
             // say so at once.
             const char* w = cmd_line;
             while (*w == ' ') ++w;
-            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc)) ||
-                   ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc));
+            bool begun = false;
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun)) ||
+                   (!begun && ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc)));
         }
         if (done) {
             s.assigned = true;

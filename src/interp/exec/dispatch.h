@@ -61,9 +61,10 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
 // A kept command that a loop runs without its frames (the passes of
 // scalar_kept.h): what exec_command and the dispatcher do before the
 // handler of word would run (the flags every command starts with, its
-// first steps, its count and event poll), true when the events were
-// polled; and what they leave once it ended with rc.
-bool exec_kept_command_start(const char* word);
+// first steps, its count and event poll, after the poll ticks of the
+// expansion of its line, which are known to reach no poll), true when the
+// events were polled; and what they leave once it ended with rc.
+bool exec_kept_command_start(const char* word, int32_t ticks = 0);
 void exec_kept_command_end(int32_t rc);
 // A forvalues loop between its passes: the value of pass k stored in its
 // local, the pass not begun.

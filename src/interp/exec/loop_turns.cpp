@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/events.h"
+#include "core/mem_alloc.h"
 #include "core/object_store.h"
 #include "core/output.h"
 #include "core/results.h"
@@ -56,9 +57,12 @@ kept_step& step_place(const void* prog, int32_t from)
 
 namespace {
 // ---- Whole passes of a loop ----------------------------------------------------------
-// A while loop whose condition and whole body are kept lines of two numbers
-// and one operator on plain locals (local i = `i' + 1 under while `i' < n)
-// runs pass after pass from its line's command in one loop here: each line
+// A while loop whose condition and whole body are kept lines on plain
+// locals (local i = `i' + 1 under while `i' < n; their expressions two
+// numbers and one operator, which are worked out here, or programs of
+// numbers, operators and functions, which run with the numbers put in),
+// macro copies (local s `i') and local ++name or --name runs pass after
+// pass from its line's command in one loop here: each line
 // as exec_command runs it as a kept line (its count, its poll ticks and
 // event poll, its value and the text stored, the block's and the loop's
 // flags), the locals' numbers carried from one line to the next as the
@@ -131,8 +135,15 @@ struct turn_line {
     double operand_num[2];
     const double* fixed;
     int32_t fixed_count;
+    // A program of another shape (functions, more operators): run with its
+    // literals put into these pool slots (op 0), after which the world is
+    // looked at again, as a long function polls events as it runs.
+    const int32_t* slots;
+    bool runs;
     int8_t target;  // -1: none (the while line)
     char incr;      // a line of local ++name or --name: its sign (no program)
+    bool copy;      // a line of local name text with references: the text put together
+    int8_t copied;  // a copy of one local's text alone (local s `i'): that local, else -1
 };
 
 struct turn_plan {
@@ -154,6 +165,31 @@ struct turn_plan {
 // The line's shape, its references read as again_values reads them.
 bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t after)
 {
+    if (a.is_text && !a.pieces.empty() && a.fits && a.row.get() && a.pieces.size() - 1 <= EXPR_KEPT_LITERALS) {
+        turn_line& t = p.lines[p.n];
+        t = {};
+        t.line = &a;
+        t.serial = serial;
+        t.after = after;
+        t.copy = true;
+        t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+        t.copied = -1;
+        for (int32_t r = 0; r < t.refs; ++r) {
+            assign_line::piece& pc = a.pieces[static_cast<size_t>(r)];
+            const int k = p.local_of(pc.ref.c_str());
+            if (k < 0) return false;
+            if (t.refs == 1 && pc.text.empty() && a.pieces[1].text.empty()) {
+                t.copied = static_cast<int8_t>(k);
+                turn_local& v = p.locals[k];
+                v.plain = ref_number(pc, &v.value);
+            }
+        }
+        const int k = p.local_of(a.name);
+        if (k < 0) return false;
+        t.target = static_cast<int8_t>(k);
+        ++p.n;
+        return true;
+    }
     if (a.incr && a.fits && a.row.get()) {
         turn_line& t = p.lines[p.n];
         t = {};
@@ -178,11 +214,15 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
     t.after = after;
     t.incr = 0;
     t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
+    t.copy = false;
+    t.runs = false;
     const int32_t* slots;
     t.lits = expr_kept_in_place_slots(a.found, a.filled, &slots, &t.fixed, &t.fixed_count);
-    int32_t pair_slots[2];
+    t.slots = slots;
+    int32_t pair_slots[2] = {-1, -1};
     t.op = expr_number_pair(a.prog.get(), pair_slots);
-    if (t.lits < 0 || t.op == 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    if (t.lits < 0 || t.refs > EXPR_KEPT_LITERALS) return false;
+    t.runs = t.op == 0;
     int8_t ref_local[EXPR_KEPT_LITERALS];
     for (int32_t r = 0; r < t.refs; ++r) {
         const int k = p.local_of(a.pieces[static_cast<size_t>(r)].ref.c_str());
@@ -192,7 +232,7 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
         v.plain = ref_number(a.pieces[static_cast<size_t>(r)], &v.value);
     }
     for (int32_t l = 0; l < t.lits; ++l) t.lit_local[l] = a.lit_ref[l] < 0 ? -1 : ref_local[a.lit_ref[l]];
-    for (int o = 0; o < 2; ++o) {
+    for (int o = 0; o < 2 && t.op != 0; ++o) {
         t.operand_lit[o] = -1;
         t.operand_num[o] = a.prog->num_pool[pair_slots[o]];
         for (int32_t l = 0; l < t.lits; ++l)
@@ -215,6 +255,19 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
 bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    if (t.copy) {
+        // A local whose text is a plain integer is copied as it stands
+        // (x -1); any other text is put together (assign_text) and stored
+        // by turn_store, its length as the value.
+        if (t.copied >= 0 && p.locals[t.copied].plain) {
+            *x = -1;
+            return true;
+        }
+        const int32_t n = exec_copy_text(*t.line);
+        if (n < 0 || n >= macrolen) return false;
+        *x = n;
+        return true;
+    }
     if (t.incr) {
         // The local's number, which the line's store adds 1 to (or takes
         // 1 from); the value is that number's.
@@ -239,8 +292,20 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
         for (int32_t f = 0; f < t.fixed_count; ++f)
             if (values[l] == t.fixed[f]) return false;
     }
+    if (t.op == 0) {
+        // The line's own program, its literals put in as a reuse in place
+        // puts them, run as the line's command runs it.
+        expr_prog* prog = t.line->prog.get();
+        for (int32_t l = 0; l < t.lits; ++l) prog->num_pool[t.slots[l]] = values[l];
+        expr_sums_clear(prog);
+        prog->rc = 0;
+        ++expr_tally.found;
+        *x = expr_eval_num(nullptr, prog, 1);
+        return true;
+    }
     const double a = t.operand_lit[0] < 0 ? t.operand_num[0] : values[t.operand_lit[0]];
     const double b = t.operand_lit[1] < 0 ? t.operand_num[1] : values[t.operand_lit[1]];
+    ++expr_tally.found;
     *x = expr_number_pair_value(t.op, a, b);
     return true;
 }
@@ -272,6 +337,22 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     char text[48];
     turn_local& v = p.locals[t.target];
+    if (t.copy) {
+        if (x < 0) {
+            // The plain local's digits, and its number.
+            assign_line::piece& pc = t.line->pieces[0];
+            int32_t stored;
+            const char* digits = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
+            v.value = p.locals[t.copied].value;
+            v.plain = true;
+            return mac_set_text_kept(&t.line->stored, t.line->name, digits, stored - 1);
+        }
+        // The text turn_value put together, x bytes of it.
+        const auto n = static_cast<int32_t>(x);
+        const char* copied = exec_copy_text_at();
+        v.plain = plain_number(copied, n, &v.value);
+        return mac_set_text_kept(&t.line->stored, t.line->name, copied, n);
+    }
     if (t.incr) {
         // The command's own addition, the local's number given (x, a whole
         // number of 1 to 15 digits): its text holds the digits of the number
@@ -293,8 +374,8 @@ void local_command_left(const turn_line& t, int32_t rc)
 {
     exec_reset_state();
     // A kept local's command parsed its expression into the block; ++name
-    // parses none.
-    if (!t.incr) mac_local_kept_allowed(t.line->found);
+    // and a text parse none.
+    if (!t.incr && !t.copy) mac_local_kept_allowed(t.line->found);
     memcpy(cmd_word, "local", 6);
     cmd_rc = rc;
     if (by_state.mode == 0) by_group_first = by_group_last = 0;
@@ -467,7 +548,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         assign_line& l = *s.line.line;
         syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
         at = s.after;
     }
     syn_spec_restore(&cmd_dispatch_block, spec);
@@ -508,7 +589,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
             prog_cur_line = t.after;
             const bool polled = turn_command(t);
             const int32_t rc = turn_store(p, t, x);
-            if (rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+            if (rc || break_flag || obj_store_epoch() != world.epoch || ((polled || t.runs) && !(world_now() == world))) {
                 // The block goes on after this line (or reads its rest
                 // through when it failed).
                 local_command_left(t, rc);
@@ -531,7 +612,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
         prog_cur_line = line_index + 1;
         const bool polled = turn_command(w);
         *cond = x != 0 ? 1 : 0;
-        if (!*cond || break_flag || (polled && !(world_now() == world))) {
+        if (!*cond || break_flag || ((polled || w.runs) && !(world_now() == world))) {
             in_while_command();
             return false;
         }
@@ -541,9 +622,10 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
 
 namespace {
 // ---- Whole passes of a forvalues loop -----------------------------------------------
-// A forvalues loop whose whole body is kept lines of two numbers and one
-// operator on plain locals, or local ++name and --name (forvalues j = 1/n
-// { local s = `s' + `j' }), runs pass after pass from the loop's command
+// A forvalues loop whose whole body is kept lines on plain locals, macro
+// copies, or local ++name and --name (forvalues j = 1/n { local s = `s' +
+// `j' }, forvalues i = 1/n { local s `i' }), runs pass after pass from the
+// loop's command
 // here: each pass as the loop's frames run it (its poll tick and loop
 // flags, the lines as run_turns_planned runs them, the block's closing
 // brace), then the loop's own steps to its next value (the event pump, the
@@ -591,7 +673,7 @@ bool learn_fv_body(turn_plan& p, const turn_world& world, int32_t first, int32_t
         assign_line& l = *s.line.line;
         syn_block_reset(&cmd_dispatch_block);
         fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
         if (!fits) break;
         at = s.after;
     }
@@ -708,7 +790,8 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
             const bool polled = turn_command(t);
             const int32_t line_rc = turn_store(p, t, x);
             last = &t;
-            if (line_rc || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+            if (line_rc || break_flag || obj_store_epoch() != world.epoch ||
+                ((polled || t.runs) && !(world_now() == world))) {
                 // The block goes on after this line, or reads its rest
                 // through when it failed.
                 local_command_left(t, line_rc);

@@ -62,7 +62,9 @@ struct assign_line {
     bool fits = false;  // else the line takes the full path
     bool is_while = false;  // "while exp {", its pieces those of the condition
     char incr = 0;  // "local ++name" ('+') or "local --name" ('-'): no pieces
-    bool is_text = false;  // "local name text": the text stored, no pieces
+    // "local name text": the text stored; its pieces, when it refers to
+    // plain locals (a macro copy, local s `i'), the text put together.
+    bool is_text = false;
     std::string text;
     std::string raw;
     char name[34] = {};  // the local as stored, "_name"
@@ -242,6 +244,27 @@ inline void command_flags_start()
     const char* v = mac_find_len_kept(&pc.value, pc.ref.c_str(), &stored);
     return plain_number(v, v && stored > 0 ? stored - 1 : 0, value);
 }
+
+// Whether the n bytes of text are one a "local name text" line stores as
+// they stand: not empty, no blank at either end, not starting with ":" or
+// "=", without quotes, references, escapes, braces or control bytes.
+inline bool plain_local_text(const char* text, size_t n)
+{
+    if (n == 0 || text[0] == ':' || text[0] == '=' || text[0] == ' ' || text[n - 1] == ' ') return false;
+    for (size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '`' || c == '$' || c == '\\' || c == '{' || c == '}')
+            return false;
+    }
+    return true;
+}
+
+// The text of a kept copy (local s `i') put together, without the poll
+// ticks of its references (the passes count them): its length, or -1 when
+// expansion must put it together or the command would not store it as it
+// stands. The text stays at exec_copy_text_at() until the next line.
+int32_t exec_copy_text(assign_line& a);
+const char* exec_copy_text_at();
 
 // Whether the loop of the while line a at line_index was found not to fit
 // those passes, with nothing changed since.

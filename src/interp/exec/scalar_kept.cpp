@@ -1,10 +1,11 @@
 #include "interp/exec/scalar_kept.h"
 
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/object_store.h"
 #include "core/settings.h"
@@ -18,6 +19,7 @@
 #include "interp/exec/program.h"
 #include "interp/expr/expr.h"
 #include "interp/hooks.h"
+#include "interp/macro/macro.h"
 #include "interp/syntax/names.h"
 #include "interp/syntax/syntax.h"
 
@@ -27,20 +29,23 @@ struct exec_scalar_line {
     int32_t line = -1;
     std::string raw;
     bool is_while = false;
-    int16_t version = 0;
     char target[33] = {};  // the scalar a scalar line sets
-    // The scalars read, one per name as written, each from its slot; the
-    // first of each name is looked for among the variables.
-    int32_t refs = 0;
-    char names[EXPR_SCALAR_SLOTS][33] = {};
-    int32_t slot[EXPR_SCALAR_SLOTS] = {};
-    bool first_of_name[EXPR_SCALAR_SLOTS] = {};
-    expr_prog_owner code;
-    // A +0 ([0]) or -0 ([1]) among the program's own numbers.
-    bool literal_zero[2] = {};
-    // Where the scalars were found, which holds while the store's epoch stays.
+    // The local macros the line refers to (`name'), each with the value it
+    // held when the line was kept: while they hold the same, the line
+    // expands to the text it was kept for.
+    struct reference {
+        std::string name;  // as stored, "_name"
+        std::string value;
+        mac_kept at;
+    };
+    std::vector<reference> refs;
+    // The expression's program, held with what it read (expr_held_ready),
+    // and whether it calls anything (a long function polls events as it
+    // runs, after which the world is looked at again).
+    expr_held code;
+    bool calls = false;
+    // Where the target was found, which holds while the store's epoch stays.
     uint64_t epoch = 0;
-    const void* value_at[EXPR_SCALAR_SLOTS] = {};
     void* target_at = nullptr;
 };
 
@@ -59,51 +64,6 @@ exec_scalar_line& place(const void* prog, int32_t line)
 
 bool name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9'); }
-// The bytes of a word of the expression: a name, or a number (1e5, .a).
-bool word_char(char c) { return name_char(c) || c == '.'; }
-bool operator_char(char c) { return c != 0 && strchr("+-*/^<>=!~&|()", c) != nullptr; }
-
-// The names the expression [b, e) reads (none: a number the line sets):
-// false unless it holds nothing but numbers, names, operators, parentheses
-// and blanks, and at most EXPR_SCALAR_SLOTS names, none of them called or
-// holding a period.
-bool expression_names(const char* b, const char* e, std::string* names, int32_t* count)
-{
-    *count = 0;
-    for (const char* p = b; p < e; ++p) {
-        if (*p == ' ' || operator_char(*p)) continue;
-        if (!word_char(*p)) return false;
-        const char* q = p;
-        while (q < e && word_char(*q)) ++q;
-        if (name_start(*p)) {
-            const auto n = static_cast<size_t>(q - p);
-            if (n >= sizeof exec_scalar_line::names[0] || memchr(p, '.', n) || *count == EXPR_SCALAR_SLOTS) return false;
-            const char* after = q;
-            while (after < e && *after == ' ') ++after;
-            if (after < e && *after == '(') return false;
-            names[(*count)++].assign(p, n);
-        }
-        p = q - 1;
-    }
-    return true;
-}
-
-// The variables the command sees, as the compiler counts them.
-int32_t visible_variables()
-{
-    const int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
-    return ds_nam && count > 0 ? count : 0;
-}
-
-// Whether the compiler reads the name as one of those variables (an
-// abbreviation of several is none: the scalar comes before the message).
-bool names_variable(const char* name, int32_t count)
-{
-    const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, ds_nam, count);
-    return r >= 1 && r <= count;
-}
-
-bool names_matrix(const char* name) { return expr_mat_svc.exists && expr_mat_svc.exists(name); }
 
 // The numeric scalar of the name, or null.
 void* numeric_scalar(const char* name)
@@ -112,11 +72,21 @@ void* numeric_scalar(const char* name)
     return p && obj_user_length(p) == 0 ? p : nullptr;
 }
 
-// Whether the name reads as a numeric scalar in an expression now.
-bool reads_scalar(const char* name)
+// The program's line k as reading it puts it in cmd_line (its first byte a
+// blank), or false when it does not fit there.
+bool program_line(const void* prog, int32_t k, std::string* text)
 {
-    const int32_t count = visible_variables();
-    return !(count && names_variable(name, count)) && !names_matrix(name) && numeric_scalar(name);
+    const int32_t* offsets = prog_line_offsets(prog);
+    const int32_t from = offsets[k], to = offsets[k + 1];
+    if (to - from < 1 || to - from >= cmd_line_max) return false;
+    // Read, the line ends at its room's end or at its first NUL.
+    const char* stored = static_cast<const char*>(prog) + from;
+    const auto room = static_cast<size_t>(to - from);
+    const void* nul = memchr(stored + 1, 0, room - 1);
+    const size_t n = nul ? static_cast<size_t>(static_cast<const char*>(nul) - stored) : room;
+    text->assign(1, ' ');
+    text->append(stored + 1, n - 1);
+    return true;
 }
 
 // Whether the program's line k reads (exec_next_line) as the n bytes of
@@ -148,37 +118,84 @@ bool brace_line(const void* prog, int32_t k)
     return true;
 }
 
-// The line's scalars found afresh, the store's epoch noted: false when a
-// name no longer reads as a numeric scalar (or the target is none).
-bool find_scalars(exec_scalar_line& l)
+bool expansion_stop(char c) { return c == '$' || c == '`' || c == '\\'; }
+
+// The references of the raw line (plain locals `name' alone, no other
+// reference or escape) into l.refs with their values of now: true when,
+// replaced by those values, the line reads as the expanded line (n bytes
+// of cmd_line) and no value starts another expansion.
+bool learn_references(exec_scalar_line& l, const std::string& raw, size_t n)
 {
-    for (int32_t k = 0; k < l.refs; ++k) {
-        if (names_matrix(l.names[k])) return false;
-        if (!(l.value_at[k] = numeric_scalar(l.names[k]))) return false;
+    l.refs.clear();
+    std::string spliced;
+    for (size_t i = 0; i < raw.size(); ++i) {
+        const char c = raw[i];
+        if (c == '$' || c == '\\') return false;
+        if (c != '`') {
+            spliced += c;
+            continue;
+        }
+        size_t q = i + 1;
+        while (q < raw.size() && name_char(raw[q])) ++q;
+        if (q == i + 1 || q - i > 128 || q >= raw.size() || raw[q] != '\'') return false;
+        exec_scalar_line::reference r;
+        r.name = "_" + raw.substr(i + 1, q - i - 1);
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        r.value.assign(v && stored > 0 ? v : "", v && stored > 0 ? static_cast<size_t>(stored - 1) : 0);
+        for (char b : r.value)
+            if (expansion_stop(b)) return false;
+        if (r.value.empty() && q + 1 < raw.size() && expansion_stop(raw[q + 1])) return false;
+        spliced += r.value;
+        l.refs.push_back(std::move(r));
+        i = q;
     }
-    if (!l.is_while && !(l.target_at = numeric_scalar(l.target))) return false;
-    l.epoch = obj_store_epoch();
+    return spliced.size() == n && memcmp(spliced.data(), cmd_line, n) == 0;
+}
+
+// Whether the line's references hold the values it was kept with.
+bool references_hold_of(exec_scalar_line& l);
+inline bool references_hold(exec_scalar_line& l) { return l.refs.empty() || references_hold_of(l); }
+bool references_hold_of(exec_scalar_line& l)
+{
+    for (exec_scalar_line::reference& r : l.refs) {
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        const size_t vlen = v && stored > 0 ? static_cast<size_t>(stored - 1) : 0;
+        if (vlen != r.value.size() || (vlen && memcmp(v, r.value.data(), vlen) != 0)) return false;
+    }
+    return true;
+}
+
+// The poll ticks the line's expansion counts, one per reference: false
+// when Break came with them.
+bool references_ticked(const exec_scalar_line& l)
+{
+    for (size_t i = 0; i < l.refs.size(); ++i) {
+        util_poll_tick();
+        if (break_flag) return false;
+    }
     return true;
 }
 
 // Whether the kept line's program gives what compiling its text now would
-// give, the scalars' values read into values.
-bool ready(exec_scalar_line& l, double* values)
+// give, the scalars' values put in; a scalar line's target found.
+// names_known as expr_held_ready takes it.
+bool ready(exec_scalar_line& l, bool names_known = false)
 {
-    if (l.version != set_version) return false;
-    if (l.epoch != obj_store_epoch() && !find_scalars(l)) return false;
-    if (const int32_t count = visible_variables()) {
-        for (int32_t k = 0; k < l.refs; ++k)
-            if (l.first_of_name[k] && names_variable(l.names[k], count)) return false;
+    if (!l.is_while && l.epoch != obj_store_epoch()) {
+        if (!(l.target_at = numeric_scalar(l.target))) return false;
+        l.epoch = obj_store_epoch();
     }
-    bool zero[2] = {};
-    for (int32_t k = 0; k < l.refs; ++k) {
-        memcpy(&values[k], l.value_at[k], sizeof values[k]);
-        if (values[k] == 0) zero[std::signbit(values[k]) ? 1 : 0] = true;
-    }
-    // The compiler gives numbers that compare equal one slot: a zero of the
-    // other sign than another number of the program would take its sign.
-    return !((zero[1] && (zero[0] || l.literal_zero[0])) || (zero[0] && l.literal_zero[1]));
+    return expr_held_ready(&l.code, names_known);
+}
+
+// ready for a loop's pass after the first, when only the loop's kept lines
+// ran since the line was found ready.
+bool ready_again(exec_scalar_line& l)
+{
+    if (!l.is_while && l.epoch != obj_store_epoch()) return ready(l, true);
+    return expr_held_again(&l.code);
 }
 
 // The line in cmd_line (n bytes) from after its word as a scalar line:
@@ -214,59 +231,37 @@ bool while_shape(const char* p, const char** b, const char** e)
     return true;
 }
 
-// The expression [b, e) compiled with its scalars in slots, into the line:
-// false when it is not the kind kept.
-bool compile_line(exec_scalar_line& l, const char* b, const char* e, const std::string* names, int32_t count)
+// The handler's program of the expression [b, e), held by the line:
+// false when it is not kept, not the whole expression or not the kind a
+// line keeps.
+bool take_line(exec_scalar_line& l, const expr_prog* compiled, const char* b, const char* e)
 {
-    // The handler's text: a condition up to its brace, which ends it.
-    const std::string text(b, l.is_while ? e + 1 : e);
-    auto cur = std::make_unique<tok_cursor>();
-    tok_init(cur.get(), text.c_str());
-    expr_prog_owner code = expr_prog_make();
-    const int type = l.is_while ? EXPR_NUMERIC : (set_version >= 820 ? 3 : 0);
-    expr_scalar_slots slots;
-    if (expr_compile_scalar_slots(cur.get(), code.get(), type, &slots) != 0) return false;
-    // The whole text read, as the handler read it.
-    const char* stop = cur->pos ? cur->pos : text.c_str();
-    while (*stop == ' ') ++stop;
-    if (*stop != (l.is_while ? '{' : 0)) return false;
-    if (slots.refused || slots.count != count || code->result_kind != EXPR_NUMERIC || code->str_count != 0 ||
-        code->uses_matrices || code->sum_top >= 0 || !expr_numbers_only(code.get(), true))
+    if (!compiled || compiled->text_end != e || compiled->text_begin < b || !expr_held_take(compiled, &l.code))
         return false;
-    l.refs = slots.count;
-    for (int32_t k = 0; k < l.refs; ++k) {
-        bool named = false;
-        for (int32_t j = 0; j < count; ++j) named = named || names[j] == slots.names[k];
-        if (!named) return false;
-        memcpy(l.names[k], slots.names[k], sizeof l.names[k]);
-        l.slot[k] = slots.slot[k];
-        l.first_of_name[k] = true;
-        for (int32_t j = 0; j < k; ++j)
-            if (strcmp(l.names[j], l.names[k]) == 0) l.first_of_name[k] = false;
-    }
-    l.literal_zero[0] = l.literal_zero[1] = false;
-    for (int32_t s = 0; s < code->num_count; ++s) {
-        bool scalar = false;
-        for (int32_t k = 0; k < l.refs; ++k) scalar = scalar || l.slot[k] == s;
-        const double v = code->num_pool[s];
-        if (!scalar && v == 0) l.literal_zero[std::signbit(v) ? 1 : 0] = true;
-    }
-    l.code = std::move(code);
-    return true;
+    const expr_prog* code = l.code.prog.get();
+    l.calls = !expr_numbers_only(code, true);
+    return code->result_kind == EXPR_NUMERIC && code->str_count == 0 && !code->uses_matrices &&
+           code->zero_on_error == (l.is_while ? 1 : 0);
 }
 
-// The value of a kept line whose slots hold its scalars' values.
-double value_of(exec_scalar_line& l)
+// The value of a while line's condition, its program ready.
+bool condition_of(exec_scalar_line& l)
 {
     // At the first observation, over the whole dataset, as the handler's
     // parse sets it.
-    return expr_eval_num(nullptr, l.code.get(), 1);
+    return expr_eval_num(nullptr, l.code.prog.get(), 1) != 0;
 }
 
-void fill_slots(exec_scalar_line& l, const double* values)
+// Evaluates a scalar line's expression, its program ready, and stores the
+// value as the handler does: 0, or its code after the message of a failed
+// evaluation.
+int32_t store_value(exec_scalar_line& l)
 {
-    expr_prog* prog = l.code.get();
-    for (int32_t k = 0; k < l.refs; ++k) prog->num_pool[l.slot[k]] = values[k];
+    expr_prog* prog = l.code.prog.get();
+    const double x = expr_eval_num(nullptr, prog, 1);
+    if (prog->rc) return err_rc(static_cast<int32_t>(prog->rc));
+    memcpy(l.target_at, &x, sizeof x);
+    return 0;
 }
 
 // The line's handler, given its words as the dispatcher reads them (the
@@ -312,6 +307,14 @@ pass_world world_now()
 
 constexpr int BODY_MAX = 8;
 
+// Whether the poll ticks of the line's references come to no event poll:
+// a pass then counts them as its expansion would, without a poll between.
+bool ticks_fit(const exec_scalar_line& l)
+{
+    return static_cast<int64_t>(poll_counter) + static_cast<int64_t>(l.refs.size()) <
+           static_cast<int64_t>(poll_every_fast);
+}
+
 // The body of the while line at line_index, from where the program's line
 // count allows: its kept scalar lines, up to the block's closing brace
 // (their count, 0 when the body is of another kind).
@@ -321,7 +324,7 @@ int body_lines(const void* prog, int32_t line_index, exec_scalar_line** body)
     for (int32_t k = line_index + 1; k < prog_cur_count; ++k) {
         if (brace_line(prog, k)) return n;
         exec_scalar_line& l = place(prog, k);
-        if (n == BODY_MAX || l.prog != prog || l.line != k || !l.code || l.is_while ||
+        if (n == BODY_MAX || l.prog != prog || l.line != k || !l.code.k || l.is_while ||
             !program_holds(prog, k, l.raw.c_str(), l.raw.size()))
             return 0;
         body[n++] = &l;
@@ -342,7 +345,9 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
     exec_scalar_line* body[BODY_MAX];
     const int n = body_lines(world.prog, line_index, body);
     if (n == 0) return false;
-    double values[EXPR_SCALAR_SLOTS];
+    // After the first pass, nothing but these lines has run since each
+    // was found ready (an event poll runs no command), so the variables
+    // their names found are still those.
     // The frames go on with the block from the line at prog_cur_line.
     auto frames_go_on = [&] {
         cmd_if_state = 1;
@@ -355,36 +360,47 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         for (int i = 0; i < n; ++i) {
             exec_scalar_line& l = *body[i];
             const int32_t at = line_index + 1 + i;
-            if (!ready(l, values)) {
+            if (!ticks_fit(l) || !references_hold(l) || !(first ? ready(l) : ready_again(l))) {
                 if (first && i == 0) return false;
                 prog_cur_line = at;
                 return frames_go_on();
             }
             prog_cur_line = at + 1;
-            const bool polled = exec_kept_command_start("scalar");
-            fill_slots(l, values);
-            const double x = value_of(l);
-            memcpy(l.target_at, &x, sizeof x);
-            exec_kept_command_end(0);
-            if (break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world)))
+            const bool polled = exec_kept_command_start("scalar", static_cast<int32_t>(l.refs.size()));
+            const int32_t line_rc = store_value(l);
+            exec_kept_command_end(line_rc);
+            if (line_rc) {
+                // The block reads its rest through and the loop ends with
+                // the line's code.
+                cmd_if_state = 1;
+                *rc = exec_while_kept_pass(ctx, 1, line_index, line_rc);
+                return true;
+            }
+            if (break_flag || obj_store_epoch() != world.epoch || ((polled || l.calls) && !(world_now() == world)))
                 return frames_go_on();
         }
         // The closing brace, and back to the while line: when it would not
         // run kept, its command ends here and the loop runs it again.
         prog_cur_line = line_index;
-        if (!ready(w, values)) {
+        if (!ticks_fit(w) || !references_hold(w) || !ready_again(w)) {
             *rc = 0;
             return true;
         }
         prog_cur_line = line_index + 1;
-        const bool polled = exec_kept_command_start("while");
+        const bool polled = exec_kept_command_start("while", static_cast<int32_t>(w.refs.size()));
         if (!exec_while_kept_allowed(ctx)) {
+            // The handler reads the line, expanded when it refers to macros.
+            if (!w.refs.empty()) {
+                if (const int32_t expanded = mac_expand_line()) {
+                    *rc = expanded;
+                    return true;
+                }
+            }
             *rc = run_full(ctx, full);
             return true;
         }
-        fill_slots(w, values);
-        const int cond = value_of(w) != 0 ? 1 : 0;
-        if (!cond || break_flag || obj_store_epoch() != world.epoch || (polled && !(world_now() == world))) {
+        const int cond = condition_of(w) ? 1 : 0;
+        if (!cond || break_flag || obj_store_epoch() != world.epoch || ((polled || w.calls) && !(world_now() == world))) {
             *rc = exec_while_kept_pass(ctx, cond, line_index);
             return true;
         }
@@ -394,15 +410,17 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
 }  // namespace scalar_lines
 }  // namespace
 
-void exec_scalar_kept_learn()
+void exec_scalar_kept_learn(const expr_prog* compiled)
 {
     using namespace scalar_lines;
     if (!cmd_in_program || !cmd_executing || !prog_cur || set_trace || by_state.mode != 0 || set_version < 800)
         return;
     const int32_t index = prog_cur_line - 1;
     const size_t n = strlen(cmd_line);
-    if (index < 0 || index >= prog_cur_count || n > 256 || !program_holds(prog_cur, index, cmd_line, n)) return;
+    if (index < 0 || index >= prog_cur_count || n > 256) return;
     exec_scalar_line& l = place(prog_cur, index);
+    std::string raw;
+    if (!program_line(prog_cur, index, &raw) || raw.size() > 256) return;
     const char* p = cmd_line;
     while (*p == ' ') ++p;
     const char* b;
@@ -419,25 +437,19 @@ void exec_scalar_kept_learn()
     } else {
         return;
     }
-    std::string names[EXPR_SCALAR_SLOTS];
-    int32_t count;
-    if (!expression_names(b, e, names, &count)) return;
-    for (int32_t k = 0; k < count; ++k)
-        if (!reads_scalar(names[k].c_str())) return;
     // The place takes the line afresh; a line that is not of the kind kept
     // leaves it empty.
     l.prog = nullptr;
-    l.code.reset();
+    l.code.k = nullptr;
     l.is_while = is_while;
-    memcpy(l.target, target, sizeof target);
-    if (!compile_line(l, b, e, names, count)) {
-        l.code.reset();
+    if (!take_line(l, compiled, b, e) || !learn_references(l, raw, n)) {
+        l.code.k = nullptr;
         return;
     }
+    memcpy(l.target, target, sizeof target);
     l.prog = prog_cur;
     l.line = index;
-    l.raw.assign(cmd_line, n);
-    l.version = set_version;
+    l.raw = std::move(raw);
     l.epoch = 0;
 }
 
@@ -447,9 +459,17 @@ exec_scalar_line* exec_scalar_kept_find(const char* w)
     if ((w[0] != 's' && w[0] != 'w') || !prog_cur) return nullptr;
     const int32_t index = prog_cur_line - 1;
     exec_scalar_line& l = place(prog_cur, index);
-    if (l.prog != prog_cur || l.line != index || !l.code) return nullptr;
+    if (l.prog != prog_cur || l.line != index || !l.code.k) return nullptr;
     const size_t n = l.raw.size();
     if (static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(l.raw.c_str(), cmd_line, n + 1) != 0) return nullptr;
+    // A line whose macros changed is one of another text: forgotten, so
+    // that a loop whose line changes pass after pass (while `i' < n) is
+    // told at once, until the full path keeps it again.
+    if (!references_hold(l)) {
+        l.prog = nullptr;
+        return nullptr;
+    }
+    if (!references_ticked(l)) return nullptr;
     return &l;
 }
 
@@ -459,19 +479,16 @@ int32_t exec_scalar_kept_run(cmd_ctx& ctx, exec_scalar_line* line, cmd_handler f
 {
     using namespace scalar_lines;
     exec_scalar_line& l = *line;
-    double values[EXPR_SCALAR_SLOTS];
-    if (!ready(l, values)) return run_full(ctx, full);
-    fill_slots(l, values);
+    if (!ready(l)) return EXEC_SCALAR_NOT_KEPT;
     if (l.is_while) {
-        if (!exec_while_kept_allowed(ctx)) return run_full(ctx, full);
+        if (!exec_while_kept_allowed(ctx)) return EXEC_SCALAR_NOT_KEPT;
         const int32_t line_index = prog_cur_line - 1;
-        const int cond = value_of(l) != 0 ? 1 : 0;
+        const int cond = condition_of(l) ? 1 : 0;
         if (int32_t rc; cond && run_passes(ctx, l, line_index, full, &rc)) return rc;
         return exec_while_kept_pass(ctx, cond, line_index);
     }
-    const double x = value_of(l);
-    memcpy(l.target_at, &x, sizeof x);
+    const int32_t rc = store_value(l);
     // The cursor where the line ends, as its words were read.
     tok_init(&ctx.cur, cmd_line + l.raw.size());
-    return 0;
+    return rc;
 }

@@ -278,7 +278,7 @@ int32_t scalar_define(tok_cursor* cur, syn_block* block, int skip_keyword)
     if (int32_t rc = expr_eval_num_rc(&b, prog, obs, &x)) return err_rc(rc);
     const int32_t rc = scalar_set(name.c_str(), &x);
     // A loop's line runs kept from its next pass on.
-    if (rc == 0) exec_scalar_kept_learn();
+    if (rc == 0) exec_scalar_kept_learn(prog);
     return rc;
 }
 }  // namespace

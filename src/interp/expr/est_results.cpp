@@ -48,8 +48,11 @@ int32_t est_last_class()
     }
 }
 
+uint64_t est_results_changes = 0;
+
 void est_set_type(int32_t code, bool opnames)
 {
+    est_results_touch();
     est.type_code = code;
     est.opnames = opnames;
 }

@@ -32,6 +32,14 @@ int32_t est_last_class();
 // they are dropped.
 void est_set_type(int32_t code, bool opnames);
 
+// Counts the moments after which the estimation results may read otherwise
+// without the named-object store's epoch having moved: each command the
+// dispatcher runs in full (a kept loop line changes no results) and each
+// posting. A value read from the results holds while the count and the
+// store's epoch stay.
+extern uint64_t est_results_changes;
+inline void est_results_touch() { ++est_results_changes; }
+
 // ---- Matrices ----------------------------------------------------------------------
 
 // A matrix found in the store: its elements by row, whatever its storage.

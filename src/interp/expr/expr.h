@@ -212,21 +212,6 @@ int32_t expr_kept_in_place_slots(const expr_kept_find& found, uint64_t filled, c
 int16_t expr_number_pair(const expr_prog* prog, int32_t slot[2]);
 // The value such a program gives for the two numbers, as expr_eval_num gives it.
 double expr_number_pair_value(int16_t op, double a, double b);
-// A loop's line that reads numeric scalars (while i < n {, scalar i = i + 1)
-// is compiled once and run again and again: each numeric scalar the text
-// names is loaded from a pool slot of its own, which the caller fills with
-// the scalar's value before every run, instead of the value it holds now.
-// The slots hold no number until then, and no literal shares them.
-constexpr int EXPR_SCALAR_SLOTS = 8;
-struct expr_scalar_slots {
-    int32_t count = 0;     // the scalars read, one per name as written
-    bool refused = false;  // a scalar read otherwise (a string), or more than EXPR_SCALAR_SLOTS
-    char names[EXPR_SCALAR_SLOTS][33] = {};
-    int32_t slot[EXPR_SCALAR_SLOTS] = {};
-};
-// Compiles as expr_compile(cur, prog, type, 0, 0, nullptr, 0) does, with
-// the scalars so noted into slots; its return code.
-int32_t expr_compile_scalar_slots(tok_cursor* cur, expr_prog* prog, int type, expr_scalar_slots* slots);
 // The classic matrix command's entry: commas and backslashes optionally
 // operators from the start.
 int32_t expr_compile_matrix(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
@@ -246,6 +231,62 @@ struct expr_prog_clearer {
 };
 using expr_prog_owner = std::unique_ptr<expr_prog, expr_prog_clearer>;
 inline expr_prog_owner expr_prog_make() { return expr_prog_owner(new expr_prog()); }
+
+// ---- Programs held for a loop's line -----------------------------------------------
+//
+// A compiled expression is kept, under its text, with what compiling it
+// read besides the text (the variables its names found, the saved results,
+// scalars and coefficients it read): each numeric scalar it names is
+// loaded from a pool slot of its own, so that one program serves whatever
+// value the scalar holds, and the rest must read as it read. A loop's line
+// that compiles the same text pass after pass holds a copy of that program
+// and checks it before each run, without the text being lexed or looked up.
+constexpr int EXPR_HELD_SCALARS = 16;  // a program that names more is held with its scalars found by name
+struct expr_held {
+    const void* k = nullptr;  // the kept program, null when none is held
+    uint64_t serial = 0;      // which keeping of it
+    uint64_t generation = 0;  // the kept programs' generation then
+    int16_t version = 0;      // the version it was compiled under
+    expr_prog_owner prog;     // the copy that runs
+    // What the kept program read, in short: its scalars' slots (when
+    // it names at most EXPR_HELD_SCALARS), whether its names found no
+    // variable, and whether it read saved results or coefficients.
+    int32_t scalars = 0;
+    int32_t slot[EXPR_HELD_SCALARS] = {};
+    bool no_variables = false;
+    bool reads_results = false;
+    // Where the program's scalars were found, which holds while the
+    // store's epoch stays.
+    uint64_t epoch = 0;
+    void* scalar_at[EXPR_HELD_SCALARS] = {};
+};
+// Takes a copy of the program just compiled (the last compilation not
+// nested in another compiled into compiled) when it was kept, into
+// held->prog, noting where: false (held->k null) when it was not.
+bool expr_held_take(const expr_prog* compiled, expr_held* held);
+// Whether the held program gives what compiling its text now would: what
+// it read reads the same, and its scalars' values of now are put into
+// their slots (its registers and return code cleared, as a run starts).
+// names_known: the caller knows that the dataset's variables are as when
+// the program was last found ready (nothing but kept lines ran since),
+// and the names it looked up are not looked up again.
+bool expr_held_ready(expr_held* held, bool names_known = false);
+// expr_held_ready for the passes of a loop after the one that found the
+// program ready: the caller knows that only kept lines ran since and that
+// the store has made, freed or resized no object, so the scalars are where
+// they were found and only their values are put in. Programs that read
+// results or find their scalars by name take expr_held_ready's path.
+bool expr_held_again(expr_held* held);
+
+// How often a compiled expression was asked for: found kept (a program
+// reused, a held one ready, a kept line's program filled again) or
+// compiled afresh. Counts from the session's start; the benchmarks read
+// them (_spctest kept).
+struct expr_tally_counts {
+    uint64_t found = 0;
+    uint64_t compiled = 0;
+};
+extern expr_tally_counts expr_tally;
 
 // expr_query [=]exp: r(type) and r(varnames) of an expression.
 int32_t cmd_expr_query(cmd_ctx& ctx);

@@ -479,42 +479,14 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
 // [eq]_b[x], [eq]_se[x] and [eq][x] for the coefficient.
 void parse_coefficient(const char* b, const char* e)
 {
-    expr_trace_impure();
-    int32_t eq = -1;
-    if (*b == '[') {
-        const char* close = expr_match(b, e);
-        if (!close) expr_abort_std(198);
-        const std::string eq_text(b + 1, close);
-        eq = res_eq_index(eq_text.c_str());
-        if (eq < 0) expr_abort(err_eq_not_found(eq_text.c_str()));
-        b = close + 1;
-        if (b == e) expr_abort_std(198);
-    }
-    int what = COEF_VALUE;
-    const char* bracket = nullptr;
-    auto starts = [&](const char* s) { return static_cast<size_t>(e - b) > strlen(s) && memcmp(b, s, strlen(s)) == 0; };
-    if (eq >= 0 && *b == '[') {
-        bracket = b;
-    } else if (starts("_b[")) {
-        bracket = b + 2;
-    } else if (starts("_coef[")) {
-        bracket = b + 5;
-    } else if (starts("_se[")) {
-        bracket = b + 3;
-        what = COEF_SE;
-    } else {
-        expr_abort_std(198);
-    }
-    if (expr_match(bracket, e) != e - 1) expr_abort_std(198);
-    // Without estimation results every reference is simply not found; with
-    // them, the matrices it reads must be there.
-    if (est_last_class() != EST_NONE &&
-        (!obj_find_plain("_b", OBJ_EST_RESULT) || (what == COEF_SE && !obj_find_plain("VCE", OBJ_EST_RESULT))))
-        expr_abort_std(111);
+    // A constraint's coefficient is its column alone, which its builder reads.
+    if (expr_cs.constraint) expr_trace_impure();
     double value = 0;
     int32_t column = 0;
-    if (const int32_t rc = coef_lookup(bracket, e, what, eq, &value, &column)) expr_abort(rc);
-    if (what == COEF_VALUE) {
+    bool is_value = true;
+    if (const int32_t rc = expr_coef_reference(b, e, &value, &column, &is_value)) expr_abort(rc);
+    expr_trace_coef(b, e, value, column);
+    if (is_value) {
         expr_emit(OP_COEF, column, EXPR_T_NONE);
         expr_emit_number(expr_cs.constraint ? 0.0 : value);
     } else {
@@ -524,8 +496,8 @@ void parse_coefficient(const char* b, const char* e)
 
 bool parse_scalar(const std::string& name)
 {
-    expr_trace_impure();
     if (expr_scalar_slot(name.c_str())) return true;
+    expr_trace_impure();
     int32_t length = 0;
     if (scalar_exists(name.c_str(), &length)) return false;
     if (length == 0) {
@@ -693,9 +665,12 @@ void parse_name(const char* b, const char* e)
         }
         if (v < 0) ambiguous = true;
     }
-    if (nsub == 0 || nsub == 2) expr_trace_impure();
+    // A name that is no matrix reads as a scalar, whose slot notes that
+    // it must stay none (expr_scalar_slot).
+    if (nsub == 2) expr_trace_impure();
     if ((nsub == 0 || nsub == 2) && expr_mat_svc.exists && expr_mat_svc.exists(name.c_str())) {
         if (nsub == 0) {
+            expr_trace_impure();
             emit_matname(name);
             return;
         }
@@ -708,6 +683,46 @@ void parse_name(const char* b, const char* e)
 }
 
 }  // namespace
+
+int32_t expr_coef_reference(const char* b, const char* e, double* value, int32_t* column, bool* is_value)
+{
+    *value = 0;
+    *column = 0;
+    *is_value = true;
+    int32_t eq = -1;
+    if (*b == '[') {
+        const char* close = expr_match(b, e);
+        if (!close) return err_rc(198);
+        const std::string eq_text(b + 1, close);
+        eq = res_eq_index(eq_text.c_str());
+        if (eq < 0) return err_eq_not_found(eq_text.c_str());
+        b = close + 1;
+        if (b == e) return err_rc(198);
+    }
+    int what = COEF_VALUE;
+    const char* bracket = nullptr;
+    auto starts = [&](const char* s) { return static_cast<size_t>(e - b) > strlen(s) && memcmp(b, s, strlen(s)) == 0; };
+    if (eq >= 0 && *b == '[') {
+        bracket = b;
+    } else if (starts("_b[")) {
+        bracket = b + 2;
+    } else if (starts("_coef[")) {
+        bracket = b + 5;
+    } else if (starts("_se[")) {
+        bracket = b + 3;
+        what = COEF_SE;
+    } else {
+        return err_rc(198);
+    }
+    if (expr_match(bracket, e) != e - 1) return err_rc(198);
+    // Without estimation results every reference is simply not found; with
+    // them, the matrices it reads must be there.
+    if (est_last_class() != EST_NONE &&
+        (!obj_find_plain("_b", OBJ_EST_RESULT) || (what == COEF_SE && !obj_find_plain("VCE", OBJ_EST_RESULT))))
+        return err_rc(111);
+    *is_value = what == COEF_VALUE;
+    return coef_lookup(bracket, e, what, eq, value, column);
+}
 
 // ---- Lexing ---------------------------------------------------------------------------
 
@@ -871,7 +886,11 @@ int32_t expr_lookup_var(const char* name)
     // the names are the dataset's that the command sees.
     const char* names = p ? p->names : ds_nam;
     const int32_t count = p ? p->name_count : std::min<int32_t>(cmd_var_mark, static_cast<int32_t>(ds_K));
-    if (count <= 0 || !names) return 0;
+    if (count <= 0 || !names) {
+        // No variable now; a reuse must find none either.
+        if (p && expr_cs.trace) expr_trace_lookup(name, 0);
+        return 0;
+    }
     const int32_t r = syn_var_find_quiet(name, set_varabbrev ? 0 : 1, names, count);
     const int32_t v = r < 0 ? -1 : r >= 1 && r <= count ? r : 0;
     if (p && expr_cs.trace) expr_trace_lookup(name, v);

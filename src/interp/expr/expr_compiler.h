@@ -122,10 +122,22 @@ void expr_trace_slot(int32_t slot);
 // A saved result folded into the program: its class (EXPR_RES_*), name,
 // the kind found (EXPR_FOUND_*) and, for a scalar, its value.
 void expr_trace_result(int cls, const char* name, int32_t found, double value);
+// A coefficient reference [b, e) folded into the program, with the value
+// and column it gave.
+void expr_trace_coef(const char* b, const char* e, double value, int32_t column);
 
-// A numeric scalar's load from a slot of its own, when the compilation in
-// progress was asked for it (expr_compile_scalar_slots): true when emitted.
+// A numeric scalar's load from a pool slot of its own, in a compilation
+// that is noted for reuse, so that its reuse puts the scalar's value of
+// then into the slot (the value of now goes in when the compilation ends):
+// true when emitted; false, nothing emitted, when the compilation is not
+// noted or the name is no numeric scalar.
 bool expr_scalar_slot(const char* name);
+
+// The value of the coefficient reference [b, e) (_b[x], _se[x], [eq]_b[x],
+// [eq][x] ...) in the last estimation results, its flat column, and
+// whether it is a coefficient (else a standard error): 0, or a return code
+// after its message.
+int32_t expr_coef_reference(const char* b, const char* e, double* value, int32_t* column, bool* is_value);
 
 // Copies the expression at the cursor into out (blanks outside strings
 // dropped) and leaves the cursor on the character that ends it. 0, or a

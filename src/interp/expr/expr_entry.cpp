@@ -2,7 +2,9 @@
 // turns any failure inside a compilation into a return code, and the
 // expr_query command.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -14,15 +16,19 @@
 #include "core/errors.h"
 #include "core/memory.h"
 #include "core/numparse.h"
+#include "core/object_store.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "data/dataset.h"
 #include "interp/exec/cmd_ctx.h"
 #include "interp/exec/dispatch.h"
+#include "interp/expr/est_results.h"
 #include "interp/expr/expr_compiler.h"
 #include "interp/expr/iftest.h"
 #include "interp/syntax/names.h"
+#include "interp/hooks.h"
 #include "interp/syntax/syntax.h"
 
 namespace {
@@ -54,10 +60,13 @@ void clear_failed(expr_prog* prog)
 // template: the literals' values go into the pool slots they took. A
 // program is kept only when its compilation read nothing but the text, the
 // variable names and types (each look-up is repeated and must give the same
-// answer before a reuse) and the version, which is part of the key; one
-// that read a scalar, a matrix, a saved result, a value label, an
-// estimation result, the time-series settings or a special form is
-// compiled afresh every time.
+// answer before a reuse), the version, which is part of the key, numeric
+// scalars, the scalars of the saved results and coefficients. Each numeric
+// scalar is loaded from a pool slot of its own, which a reuse fills with
+// the scalar's value then, once the name is found to read as that scalar
+// still; a saved result and a coefficient must give the value they gave.
+// One that read a matrix, a string scalar, a value label, the time-series
+// settings or a special form is compiled afresh every time.
 
 struct expr_trace {
     const char* base = nullptr;  // the blank-free text being compiled
@@ -76,6 +85,20 @@ struct expr_trace {
         double value;
     };
     std::vector<result> results;
+    // The numeric scalars read, each into a slot of its own, with the value
+    // that goes in when the compilation ends.
+    struct scalar {
+        std::string name;
+        int32_t slot;
+        double value;
+    };
+    std::vector<scalar> scalars;
+    struct coef {
+        std::string text;
+        double value;
+        int32_t column;
+    };
+    std::vector<coef> coefs;
 };
 
 void expr_trace_impure()
@@ -104,6 +127,28 @@ void expr_trace_result(int cls, const char* name, int32_t found, double value)
     if (expr_trace* t = expr_cs.trace) t->results.push_back({cls, name, found, value});
 }
 
+void expr_trace_coef(const char* b, const char* e, double value, int32_t column)
+{
+    if (expr_trace* t = expr_cs.trace) t->coefs.push_back({std::string(b, e), value, column});
+}
+
+bool expr_scalar_slot(const char* name)
+{
+    expr_trace* t = expr_cs.trace;
+    if (!t || t->impure) return false;
+    const void* p = obj_find_plain(name, OBJ_SCALAR);
+    if (!p || obj_user_length(p) != 0 || t->scalars.size() >= static_cast<size_t>(EXPR_MAX_NUMS) ||
+        strlen(name) > static_cast<size_t>(OBJ_NAME_MAX))
+        return false;
+    double value;
+    memcpy(&value, p, sizeof value);
+    // No number equals NaN, so the pool gives this slot to no literal.
+    const int32_t slot = expr_add_number(expr_cs.prog, std::numeric_limits<double>::quiet_NaN());
+    expr_emit(OP_NUM, slot, EXPR_T_NUM);
+    t->scalars.push_back({name, slot, value});
+    return true;
+}
+
 void expr_trace_slot(int32_t slot)
 {
     expr_trace* t = expr_cs.trace;
@@ -120,8 +165,23 @@ struct kept_program {
     std::vector<int32_t> token_slot;  // the pool slot of each literal taken out
     std::vector<double> fixed;        // the numbers of the other slots
     std::vector<std::pair<std::string, int32_t>> lookups;
+    bool lookups_none = true;  // every look-up found no variable
     std::vector<std::pair<int32_t, bool>> vars;
     std::vector<expr_trace::result> results;
+    struct scalar {
+        std::string name;
+        int32_t slot;
+    };
+    std::vector<scalar> scalars;
+    std::vector<expr_trace::coef> coefs;
+    // When the coefficients were last found to read as they read (their
+    // look-up is long): the count of what may change results, the store's
+    // epoch and the abbreviation setting then.
+    mutable struct {
+        bool known = false;
+        uint64_t changes = 0, epoch = 0;
+        uint8_t varabbrev = 0;
+    } coefs_seen;
     int32_t sum_top = -1;
     uint8_t result_kind = EXPR_NUMERIC;
     uint8_t zero_on_error = 0;
@@ -296,12 +356,86 @@ bool result_same(const expr_trace::result& r)
     return memcmp(&v, &r.value, sizeof v) == 0;
 }
 
+// Whether the coefficients the kept program read give the values and
+// columns they gave: looked up again (silently: a failure is the next
+// compilation's to report) unless nothing that may change the results
+// happened since they were last found so.
+bool coefs_same(const kept_program& k)
+{
+    if (k.coefs.empty()) return true;
+    auto& seen = k.coefs_seen;
+    if (seen.known && seen.changes == est_results_changes && seen.epoch == obj_store_epoch() &&
+        seen.varabbrev == set_varabbrev)
+        return true;
+    seen.known = false;
+    const uint8_t threshold = out_threshold;
+    out_threshold = 5;
+    bool same = true;
+    for (const expr_trace::coef& c : k.coefs) {
+        double value;
+        int32_t column;
+        bool is_value;
+        const char* b = c.text.c_str();
+        if (expr_coef_reference(b, b + c.text.size(), &value, &column, &is_value) != 0 || column != c.column ||
+            memcmp(&value, &c.value, sizeof value) != 0) {
+            same = false;
+            break;
+        }
+    }
+    out_threshold = threshold;
+    if (same) seen = {true, est_results_changes, obj_store_epoch(), set_varabbrev};
+    return same;
+}
+
+// The numeric scalar a name reads as in an expression that found no
+// variable of the name: none when a matrix has the name.
+void* numeric_scalar(const char* name)
+{
+    if (expr_mat_svc.exists && expr_mat_svc.exists(name)) return nullptr;
+    void* p = obj_find_plain(name, OBJ_SCALAR);
+    return p && obj_user_length(p) == 0 ? p : nullptr;
+}
+
+// Whether the numbers of a program whose scalar slots (scalar_slot of
+// them, n) hold the values given compile alike with every number in a
+// slot of its own: the compiler gives numbers that compare equal one slot,
+// so a zero of the other sign than another zero of the program would take
+// its sign.
+bool zeros_apart(const double* nums, int32_t num_count, const kept_program& k)
+{
+    for (const kept_program::scalar& sc : k.scalars) {
+        const double v = nums[sc.slot];
+        if (v != 0) continue;
+        for (int32_t j = 0; j < num_count; ++j)
+            if (j != sc.slot && nums[j] == 0 && std::signbit(nums[j]) != std::signbit(v)) return false;
+    }
+    return true;
+}
+
+// Whether what the kept program read besides its text, its literals and
+// its scalars reads the same: the variables its names found (in the
+// table given; not looked at when names_known), their types, the saved
+// results and the coefficients.
+bool reads_same(const kept_program& k, const char* names, int32_t count, bool names_known = false)
+{
+    if (!names_known) {
+        for (const auto& [name, result] : k.lookups)
+            if (lookup_now(name.c_str(), names, count) != result) return false;
+        for (const auto& [v, str] : k.vars)
+            if (var_is_str(v) != str) return false;
+    }
+    for (const expr_trace::result& r : k.results)
+        if (!result_same(r)) return false;
+    return k.coefs.empty() || coefs_same(k);
+}
+
 // Puts the kept program into prog when what it read is unchanged and every
 // literal reads as a number; false otherwise.
 // The checks of reuse: true when what the kept program read is unchanged
-// and every literal reads as a number, their values into values (64).
+// and every literal reads as a number, their values into values (64), and
+// the values of its scalars into scalar_values (one per scalar read).
 bool reuse_ok(const kept_program& k, const char* text, std::span<const literal> lits, double* values,
-              const char* names, int32_t count)
+              const char* names, int32_t count, double* scalar_values)
 {
     if (lits.size() != k.token_slot.size()) return false;
     if (lits.size() > 64) return false;
@@ -318,30 +452,47 @@ bool reuse_ok(const kept_program& k, const char* text, std::span<const literal> 
         for (double f : k.fixed)
             if (values[i] == f) return false;
     }
-    for (const auto& [name, result] : k.lookups)
-        if (lookup_now(name.c_str(), names, count) != result) return false;
-    for (const auto& [v, str] : k.vars)
-        if (var_is_str(v) != str) return false;
-    for (const expr_trace::result& r : k.results)
-        if (!result_same(r)) return false;
+    if (!reads_same(k, names, count)) return false;
+    for (size_t i = 0; i < k.scalars.size(); ++i) {
+        const void* p = numeric_scalar(k.scalars[i].name.c_str());
+        if (!p) return false;
+        memcpy(&scalar_values[i], p, sizeof scalar_values[i]);
+    }
     return true;
+}
+
+// The numbers of the kept program with the literals' and scalars' values
+// in their slots, into prog; false when its zeros would not be kept apart.
+bool fill_numbers(const kept_program& k, std::span<const literal> lits, const double* values,
+                  const double* scalar_values, expr_prog* prog)
+{
+    if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
+    prog->num_count = static_cast<int32_t>(k.nums.size());
+    for (size_t i = 0; i < lits.size(); ++i) prog->num_pool[k.token_slot[i]] = values[i];
+    for (size_t i = 0; i < k.scalars.size(); ++i) prog->num_pool[k.scalars[i].slot] = scalar_values[i];
+    return k.scalars.empty() || zeros_apart(prog->num_pool, prog->num_count, k);
+}
+
+void fill_code(const kept_program& k, expr_prog* prog)
+{
+    memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
+    prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
+    prog->sum_top = k.sum_top;
+    prog->uses_matrices = 0;
+    prog->rc = 0;
+    prog->zero_on_error = k.zero_on_error;
+    prog->result_kind = k.result_kind;
 }
 
 bool reuse(const kept_program& k, const char* text, std::span<const literal> lits, expr_prog* prog,
            const char* names, int32_t count)
 {
     double values[64];
-    if (!reuse_ok(k, text, lits, values, names, count)) return false;
-    memcpy(prog->code, k.code.data(), k.code.size() * sizeof(int16_t));
-    prog->code_last = static_cast<int32_t>(k.code.size()) - 1;
-    if (!k.nums.empty()) memcpy(prog->num_pool, k.nums.data(), k.nums.size() * sizeof(double));
-    prog->num_count = static_cast<int32_t>(k.nums.size());
-    for (size_t i = 0; i < lits.size(); ++i) prog->num_pool[k.token_slot[i]] = values[i];
-    prog->sum_top = k.sum_top;
-    prog->uses_matrices = 0;
-    prog->rc = 0;
-    prog->zero_on_error = k.zero_on_error;
-    prog->result_kind = k.result_kind;
+    double scalar_values[EXPR_MAX_NUMS];
+    if (!reuse_ok(k, text, lits, values, names, count, scalar_values)) return false;
+    if (!fill_numbers(k, lits, values, scalar_values, prog)) return false;
+    fill_code(k, prog);
+    ++expr_tally.found;
     return true;
 }
 
@@ -376,16 +527,24 @@ const kept_program* keep(std::string_view template_key, std::string_view exact_k
         return true;
     };
     const bool templated = slots_of_literals();
+    auto scalar_slot = [&](int32_t slot) {
+        for (const expr_trace::scalar& sc : t.scalars)
+            if (sc.slot == slot) return true;
+        return false;
+    };
     if (templated) {
         for (int32_t slot = 0; slot < prog->num_count; ++slot)
-            if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end())
+            if (std::find(k.token_slot.begin(), k.token_slot.end(), slot) == k.token_slot.end() && !scalar_slot(slot))
                 k.fixed.push_back(prog->num_pool[slot]);
     } else {
         k.token_slot.clear();
     }
+    for (const expr_trace::scalar& sc : t.scalars) k.scalars.push_back({sc.name, sc.slot});
+    k.coefs = t.coefs;
     k.code.assign(prog->code, prog->code + prog->code_last + 1);
     k.nums.assign(prog->num_pool, prog->num_pool + prog->num_count);
     k.lookups = t.lookups;
+    for (const auto& lookup : t.lookups) k.lookups_none = k.lookups_none && lookup.second == 0;
     k.vars = t.vars;
     k.results = t.results;
     k.sum_top = prog->sum_top;
@@ -536,9 +695,22 @@ struct lex_buffer_scope {
 
 }  // namespace
 
+namespace {
+// The program the outermost compilation last found or kept (null: none),
+// and the program it compiled into.
+const kept_program* last_kept = nullptr;
+const expr_prog* last_prog = nullptr;
+}  // namespace
+
+expr_tally_counts expr_tally;
+
 int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_at_bracket, int scan_only,
                           const char* names, int32_t name_count, int matrix_literal)
 {
+    if (lex_level == 0) {
+        last_kept = nullptr;
+        last_prog = prog;
+    }
     // A compilation inside another is something the outer one read.
     expr_trace_impure();
     const lex_buffer_scope buffer;
@@ -554,8 +726,8 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
 
     // Only a compilation against the dataset's own names, outside matrix
     // expressions and not nested in another, is kept.
-    const bool keepable = !names && !prog->var_refs && type != 4 && type != 5 && !matrix_literal &&
-                          lex_level == 1 && text.size() < 4096;
+    bool keepable = !names && !prog->var_refs && type != 4 && type != 5 && !matrix_literal && lex_level == 1 &&
+                    text.size() < 4096;
     if (!names) {
         names = ds_nam;
         name_count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
@@ -565,31 +737,54 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
         auto it = find_kept(text.c_str(), text.size(), type, stop_at_bracket);
         if (it != kept.end() && reuse(it->second, text.c_str(), lits, prog, names, name_count)) {
             note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, &it->second, text, lits);
+            last_kept = &it->second;
             return 0;
         }
         auto exact = kept.find(make_exact_key(text.c_str(), text.size()));
         if (exact != kept.end() && reuse(exact->second, text.c_str(), no_literals, prog, names, name_count)) {
             note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, &exact->second, text, no_literals);
+            last_kept = &exact->second;
             return 0;
         }
     }
 
     prog->names = names;
     prog->name_count = name_count;
+    ++expr_tally.compiled;
     int32_t rc = 0;
     expr_trace trace;
     trace.base = text.c_str();
-    {
+    auto parse = [&](bool traced) {
         state_guard guard;
         expr_cs = expr_state{};
         expr_cs.prog = prog;
         expr_cs.matrix_literal = matrix_literal != 0;
         expr_cs.constraint = constraint_compile;
-        if (keepable) expr_cs.trace = &trace;
+        if (traced) expr_cs.trace = &trace;
         try {
             expr_parse_top(text.c_str(), type);
         } catch (const expr_compile_error& e) {
             rc = e.rc;
+        }
+    };
+    parse(keepable);
+    if (rc == 0 && !trace.scalars.empty()) {
+        // The scalars' values of now go into their slots; a zero that a
+        // compilation with the values in place would give another sign is
+        // compiled so, and kept as nothing.
+        for (const expr_trace::scalar& sc : trace.scalars) prog->num_pool[sc.slot] = sc.value;
+        bool apart = true;
+        for (const expr_trace::scalar& sc : trace.scalars) {
+            if (sc.value != 0) continue;
+            for (int32_t j = 0; j < prog->num_count; ++j)
+                if (j != sc.slot && prog->num_pool[j] == 0 && std::signbit(prog->num_pool[j]) != std::signbit(sc.value))
+                    apart = false;
+        }
+        if (!apart) {
+            expr_prog_clear(prog);
+            trace = expr_trace{};
+            parse(false);
+            keepable = false;
         }
     }
     prog->names = nullptr;
@@ -601,6 +796,7 @@ int32_t expr_compile_core(tok_cursor* cur, expr_prog* prog, int type, int stop_a
         const kept_program* k = keep(std::string_view(key.data(), key_len), exact, lits, trace, prog);
         if (k) note_raw(prog->text_begin, prog->text_end, type, stop_at_bracket, k, text,
                         k->token_slot.empty() ? no_literals : lits);
+        last_kept = k;
     }
     return rc;
 }
@@ -849,7 +1045,10 @@ bool expr_reuse_kept(const expr_kept_find& f, const double* values, expr_prog* p
 }
 
 namespace {
-bool reads_numbers_only(const kept_program& k) { return k.lookups.empty() && k.vars.empty() && k.results.empty(); }
+bool reads_numbers_only(const kept_program& k)
+{
+    return k.lookups.empty() && k.vars.empty() && k.results.empty() && k.scalars.empty() && k.coefs.empty();
+}
 
 // reuse_ok's checks for a program that read nothing but its numbers: the
 // values apart from one another and from its fixed numbers.
@@ -920,13 +1119,21 @@ namespace {
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     if (count < 0) count = 0;
     double checked[64];
-    if (!reuse_ok(k, "", std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), checked, ds_nam, count)) {
+    double scalar_values[EXPR_MAX_NUMS];
+    if (!reuse_ok(k, "", std::span<const literal>(lits, static_cast<size_t>(f.lit_count)), checked, ds_nam, count,
+                  scalar_values)) {
         *filled = 0;
         return false;
     }
     for (int32_t l = 0; l < f.lit_count; ++l) prog->num_pool[k.token_slot[static_cast<size_t>(l)]] = checked[l];
+    for (size_t i = 0; i < k.scalars.size(); ++i) prog->num_pool[k.scalars[i].slot] = scalar_values[i];
+    if (!k.scalars.empty() && !zeros_apart(prog->num_pool, prog->num_count, k)) {
+        *filled = 0;
+        return false;
+    }
     expr_sums_clear(prog);
     prog->rc = 0;
+    ++expr_tally.found;
     return true;
 }
 }  // namespace
@@ -950,8 +1157,54 @@ bool expr_reuse_kept_owned(const expr_kept_find& f, const double* values, expr_p
     for (size_t l = 0; l < n; ++l) prog->num_pool[k.token_slot[l]] = values[l];
     expr_sums_clear(prog);
     prog->rc = 0;
+    ++expr_tally.found;
     return true;
 }
+
+namespace {
+// A text that is not plain arithmetic (names, calls) whose program was kept
+// under its template: the text lexed as the compiler lexes it (which only
+// drops its blanks, as it holds no string), its template looked up and the
+// program reused, and the text noted as written with the places of its
+// literals, so that the same text with other integers there is found again
+// at once (matches_written). False when the lexer would not read the
+// whole text (its complaint unshown), or nothing serves it.
+bool lexed_kept(const char* p, const char* end, expr_prog* prog, int type, int32_t count)
+{
+    const auto n = static_cast<size_t>(end - p);
+    if (n == 0 || n + KEPT_HEAD >= KEPT_CAP || memchr(p, '"', n) || memchr(p, '`', n)) return false;
+    char written_text[KEPT_CAP];
+    memcpy(written_text, p, n);
+    written_text[n] = 0;
+    static tok_cursor cur;
+    static std::string text;
+    tok_init(&cur, written_text);
+    const uint8_t threshold = out_threshold;
+    out_threshold = 5;
+    const int32_t rc = expr_lex(&cur, text, 0, 0);
+    out_threshold = threshold;
+    if (rc || cur.pos != written_text + n || text.empty()) return false;
+    auto it = find_kept(text.c_str(), text.size(), type, 0);
+    if (it == kept.end() || !reuse(it->second, text.c_str(), lits, prog, ds_nam, count)) return false;
+    const kept_program* k = &it->second;
+    // Each byte of the lexed text where it stands in the text as written.
+    int32_t written_at[KEPT_CAP];
+    size_t m = 0;
+    for (size_t w = 0; w < n && m < text.size(); ++w)
+        if (written_text[w] != ' ' && written_text[w] != '\t') written_at[m++] = static_cast<int32_t>(w);
+    if (m != text.size() || lits.size() > LITERALS_MAX) return true;
+    int32_t at[LITERALS_MAX][2];
+    for (size_t l = 0; l < lits.size(); ++l) {
+        at[l][0] = written_at[lits[l].b];
+        at[l][1] = written_at[lits[l].e - 1] + 1;
+        // A literal split by blanks as written is found only lexed.
+        if (at[l][1] - at[l][0] != lits[l].e - lits[l].b) return true;
+    }
+    note_written(p, n, type, k, lits.data(), lits.size(), at);
+    note_found(k, type, p, lits.data(), lits.size(), at);
+    return true;
+}
+}  // namespace
 
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
@@ -961,8 +1214,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     int32_t found_at[LITERALS_MAX][2];
     // A text that starts with a byte plain arithmetic does not hold is not
     // among the memos' either.
-    const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP &&
-                            PLAIN.kind[static_cast<unsigned char>(*p)] != PLAIN_NONE;
+    const bool short_text = end - p > 0 && static_cast<size_t>(end - p) + HEAD < CAP;
     if (short_text) {
         for (unsigned t = 0; t < written_used; ++t) {
             const unsigned at = (written_last + t) % written_used;
@@ -990,11 +1242,12 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     const size_t n = plain_template(p, end, k, HEAD, CAP, text, found_lits, &lit_count, lit_at);
     if (n == 0) {
         if (lit_count > LITERALS_MAX) return false;
-        // Not plain arithmetic: found again only as the very text written.
-        const raw_memo* m = find_raw(p, end, type);
-        if (!m) return false;
+        // Not plain arithmetic: found again as the very text written, or
+        // by the template of the text lexed.
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
+        const raw_memo* m = find_raw(p, end, type);
+        if (!m) return lexed_kept(p, end, prog, type, count);
         if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
         note_found(m->k, type, p, m->lits.data(), m->lits.size(), nullptr);
         return true;
@@ -1021,6 +1274,114 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     if (!reuse(*found, text, std::span<const literal>(found_lits, lit_count), prog, ds_nam, count)) return false;
     if (short_text) note_written(p, static_cast<size_t>(end - p), type, found, found_lits, lit_count, lit_at);
     note_found(found, type, p, found_lits, lit_count, lit_at);
+    return true;
+}
+
+bool expr_held_take(const expr_prog* compiled, expr_held* held)
+{
+    held->k = nullptr;
+    if (!last_kept || compiled != last_prog || constraint_compile || compiled->str_count != 0 || compiled->var_refs ||
+        compiled->code_last < 0)
+        return false;
+    if (!held->prog) held->prog = expr_prog_make();
+    expr_prog* p = held->prog.get();
+    expr_prog_clear(p);
+    const auto words = static_cast<size_t>(compiled->code_last) + 1;
+    memcpy(p->code, compiled->code, words * sizeof(int16_t));
+    p->code_last = compiled->code_last;
+    memcpy(p->num_pool, compiled->num_pool, static_cast<size_t>(compiled->num_count) * sizeof(double));
+    p->num_count = compiled->num_count;
+    p->sum_top = compiled->sum_top;
+    p->result_kind = compiled->result_kind;
+    p->uses_matrices = compiled->uses_matrices;
+    p->zero_on_error = compiled->zero_on_error;
+    p->text_begin = p->text_end = nullptr;
+    p->rc = 0;
+    const kept_program& k = *last_kept;
+    held->k = last_kept;
+    held->serial = k.serial;
+    held->generation = kept_generation;
+    held->version = set_version;
+    held->epoch = 0;
+    held->scalars = k.scalars.size() <= static_cast<size_t>(EXPR_HELD_SCALARS) ? static_cast<int32_t>(k.scalars.size())
+                                                                                : -1;
+    for (int32_t i = 0; i < held->scalars; ++i) held->slot[i] = k.scalars[static_cast<size_t>(i)].slot;
+    held->no_variables = k.lookups_none && k.vars.empty();
+    held->reads_results = !k.results.empty() || !k.coefs.empty();
+    return true;
+}
+
+namespace {
+// expr_held_ready's checks of what the program read besides its scalars,
+// and its scalars found by name.
+[[gnu::noinline]] bool held_ready_slow(expr_held* held, const kept_program& k, int32_t count, bool names_known)
+{
+    if (!reads_same(k, ds_nam, count, names_known)) return false;
+    if (held->scalars >= 0) return true;
+    expr_prog* prog = held->prog.get();
+    for (const kept_program::scalar& sc : k.scalars) {
+        const void* p = numeric_scalar(sc.name.c_str());
+        if (!p) return false;
+        memcpy(&prog->num_pool[sc.slot], p, sizeof(double));
+    }
+    return zeros_apart(prog->num_pool, prog->num_count, k);
+}
+}  // namespace
+
+bool expr_held_ready(expr_held* held, bool names_known)
+{
+    if (!held->k || held->generation != kept_generation || held->version != set_version || lex_level != 0 ||
+        constraint_compile)
+        return false;
+    const auto& k = *static_cast<const kept_program*>(held->k);
+    if (k.serial != held->serial) return false;
+    const int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
+    // Without variables every name finds none, as it did when none was found.
+    const bool names_same = names_known || (held->no_variables && count <= 0);
+    if (!(names_same && !held->reads_results && held->scalars >= 0) && !held_ready_slow(held, k, count, names_same))
+        return false;
+    expr_prog* prog = held->prog.get();
+    if (held->scalars > 0) {
+        // The scalars' objects, found again only when the store has made,
+        // freed or resized an object since they were found.
+        const bool found = held->epoch == obj_store_epoch();
+        bool zero = false;
+        for (int32_t i = 0; i < held->scalars; ++i) {
+            void* p = found ? held->scalar_at[i] : numeric_scalar(k.scalars[static_cast<size_t>(i)].name.c_str());
+            if (!p) return false;
+            held->scalar_at[i] = p;
+            double& slot = prog->num_pool[held->slot[i]];
+            memcpy(&slot, p, sizeof(double));
+            zero = zero || slot == 0;
+        }
+        held->epoch = obj_store_epoch();
+        if (zero && !zeros_apart(prog->num_pool, prog->num_count, k)) return false;
+    }
+    expr_sums_clear(prog);
+    prog->rc = 0;
+    ++expr_tally.found;
+    return true;
+}
+
+bool expr_held_again(expr_held* held)
+{
+    const int32_t n = held->scalars;
+    if (n < 0 || held->reads_results || (n > 0 && held->epoch != obj_store_epoch()) || !held->k ||
+        held->generation != kept_generation || held->version != set_version || lex_level != 0 || constraint_compile ||
+        static_cast<const kept_program*>(held->k)->serial != held->serial)
+        return expr_held_ready(held, true);
+    expr_prog* prog = held->prog.get();
+    bool zero = false;
+    for (int32_t i = 0; i < n; ++i) {
+        double& slot = prog->num_pool[held->slot[i]];
+        memcpy(&slot, held->scalar_at[i], sizeof(double));
+        zero = zero || slot == 0;
+    }
+    // A zero's sign is looked at as a first finding looks at it.
+    if (zero) return expr_held_ready(held, true);
+    expr_sums_clear(prog);
+    prog->rc = 0;
+    ++expr_tally.found;
     return true;
 }
 

@@ -223,9 +223,10 @@ bool compile_special(const char* name, const char* call_b, const char* call_e)
         const expr_special_form& f = *row;
         if (!row_applies(f)) return false;
         // The forms that only compile their arguments read nothing else;
-        // a saved result notes what it read itself.
+        // a saved result and the names scalar() reads note what they read
+        // themselves.
         if (f.kind != SF_COND && f.kind != SF_SUM && f.kind != SF_MISSING && f.kind != SF_INRANGE &&
-            f.kind != SF_INLIST && f.kind != SF_RESULT)
+            f.kind != SF_INLIST && f.kind != SF_RESULT && f.kind != SF_SCALAR)
             expr_trace_impure();
         switch (f.kind) {
         case SF_TYPED: expr_fn_typed(f, call_b, call_e); break;

@@ -64,6 +64,10 @@ struct fv_svar {
     syn_tsop op;
     uint8_t has_op;
     int32_t refs;
+    // A view's record only: the number var and typed_var go by once gone
+    // while a kept copy of the variables may bring them back (see
+    // fv_view_vars_map), else 0.
+    int32_t gone[2];
 };
 
 struct fv_fvar {
@@ -88,6 +92,7 @@ struct fv_fvar {
     int32_t refs;
     int32_t ncontrasts;
     double* contrasts;
+    int32_t gone[2];  // as fv_svar's
 };
 
 constexpr int FV_LATENT_LEVELVARS = 8;

@@ -131,22 +131,29 @@ int fv_view_col_in_data(const fv_toc* t, int32_t i)
 
 namespace {
 
-// Calls f on each variable number of every record of the view level, once
-// per record however many tables share it.
+// Calls f on each variable number of every record of the view level, with
+// the number it goes by while it is gone, once per record however many
+// tables share it.
 template <class F>
-void each_view_var(F f)
+void each_view_var_gone(F f)
 {
     const int32_t svar = fv_kind(FVK_SVAR, FV_VIEW_LEVEL), fvar = fv_kind(FVK_FVAR, FV_VIEW_LEVEL);
     for (void* p = obj_next(nullptr, nullptr, svar, nullptr); p; p = obj_next(p, nullptr, svar, nullptr)) {
         auto* r = static_cast<fv_svar*>(p);
-        f(r->var);
-        f(r->typed_var);
+        f(r->var, r->gone[0]);
+        f(r->typed_var, r->gone[1]);
     }
     for (void* p = obj_next(nullptr, nullptr, fvar, nullptr); p; p = obj_next(p, nullptr, fvar, nullptr)) {
         auto* r = static_cast<fv_fvar*>(p);
-        f(r->var);
-        f(r->typed_var);
+        f(r->var, r->gone[0]);
+        f(r->typed_var, r->gone[1]);
     }
+}
+
+template <class F>
+void each_view_var(F f)
+{
+    each_view_var_gone([&f](int16_t& v, int32_t&) { f(v); });
 }
 
 }  // namespace
@@ -171,13 +178,15 @@ bool fv_view_has_records()
            obj_next(nullptr, nullptr, fv_kind(FVK_FVAR, FV_VIEW_LEVEL), nullptr);
 }
 
-void fv_view_vars_renumber(const int32_t* renum, int32_t n)
+void fv_view_vars_map(const std::function<int32_t(int32_t)>& to)
 {
-    // Numbers of 0 or below are constants, not variables.
-    each_view_var([renum, n](int16_t& v) {
-        if (v < 1 || v == VAR_GONE) return;
-        const int32_t to = v <= n ? renum[v] : 0;
-        v = to > 0 ? static_cast<int16_t>(to) : VAR_GONE;
+    // Numbers of 0 or below are constants, not variables; a variable that
+    // is gone holds VAR_GONE, with the number it may come back by beside.
+    each_view_var_gone([&to](int16_t& v, int32_t& gone) {
+        if (v < 1 || (v == VAR_GONE && gone == 0)) return;
+        const int32_t x = to(v == VAR_GONE ? gone : v);
+        v = x > 0 ? static_cast<int16_t>(x) : VAR_GONE;
+        gone = x < 0 ? x : 0;
     });
 }
 

@@ -4,6 +4,7 @@
 // made it and shares no record with the tables a command is working on.
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "matrix/fv/fv_toc.h"
 
@@ -50,11 +51,13 @@ inline int32_t fv_moved_number(int32_t v, int32_t from, int32_t to)
 // After variable from moved to position to, the tables of the view level
 // follow their variables, once per record.
 void fv_view_var_moved_to(int32_t from, int32_t to);
-// After a drop the tables of the view level follow their variables: a
-// record's variable v (1 .. n) becomes renum[v], and one whose renum is 0,
-// or above n, is gone for good (its columns read missing even once another
-// variable takes its number).
-void fv_view_vars_renumber(const int32_t* renum, int32_t n);
+// The numbers of the view level's records through to, once per record:
+// to(v) of a variable v gives its new number, 0 when it is gone for good
+// (its columns read missing even once another variable takes its number)
+// or a number below 0 when it is gone but may come back (its columns read
+// missing meanwhile); a record's variable that went that way is to(that
+// number) the next time. Constants (0 and below) stay.
+void fv_view_vars_map(const std::function<int32_t(int32_t)>& to);
 // Whether the view level holds any variable record at all.
 bool fv_view_has_records();
 

@@ -55,8 +55,8 @@ using prd_job_ptr = std::unique_ptr<prd_job, prd_job_free>;
 
 // The variable a fit's name reads now: the name itself, or the one
 // variable it abbreviates while abbreviations are on. The number, or minus
-// a return code (111: not found or ambiguous), with the message only when
-// report is set. Every name prediction takes from the estimates is found
+// a return code (111: not found or ambiguous; 109: a string variable), with
+// the message only when report is set. Every name prediction takes from the estimates is found
 // this way, so a column reads the same variable whatever its term's shape.
 int32_t prd_var_find(const char* name, int report);
 

@@ -47,9 +47,13 @@ void prd_job_free::operator()(prd_job* j) const { delete j; }
 int32_t prd_var_find(const char* name, int report)
 {
     const int exact = set_varabbrev ? 0 : 1;
-    if (report) return syn_var_find(name, 1, exact);
-    const int32_t v = syn_var_find(name, 11, exact);
-    return v >= 1 && static_cast<uint32_t>(v) <= ds_K ? v : -111;
+    const int32_t v = syn_var_find(name, report ? 1 : 11, exact);
+    if (v < 1 || static_cast<uint32_t>(v) > ds_K) return report ? v : -111;
+    // Every variable a fit reads is numeric: a string variable that took a
+    // gone variable's name, or that the name now abbreviates, is a type
+    // mismatch, never a column of missing values.
+    if (ds_is_string(ds_typ[v - 1])) return report ? -err_rc(109) : -109;
+    return v;
 }
 
 namespace {

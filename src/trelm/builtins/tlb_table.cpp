@@ -156,12 +156,18 @@ constexpr int32_t bi_H_DATE_NEW = 368;
 // numbers no row gives are the null handler ("null()", 3995).
 struct bi_handler_table {
     tl_builtin_fn fn[TL_BUILTIN_HANDLERS + 1];
+    uint32_t views_as_arrays[TL_BUILTIN_HANDLERS + 1] = {};
+    const char* names[TL_BUILTIN_HANDLERS + 1] = {};
     bi_handler_table()
     {
         for (auto& f : fn) f = nullptr;
         for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = tlb_null;
         for (bi_family family : bi_families)
-            for (const tlb_row& r : family()) fn[r.number] = r.handler;
+            for (const tlb_row& r : family()) {
+                fn[r.number] = r.handler;
+                views_as_arrays[r.number] |= r.views;
+                if (!names[r.number]) names[r.number] = r.name;
+            }
     }
 };
 const bi_handler_table bi_handlers;
@@ -200,6 +206,8 @@ int tlc_builtins_init()
         bi_table_copy = copy;
     }
     tl_builtin_table = bi_handlers.fn;
+    tl_builtin_views_as_arrays = bi_handlers.views_as_arrays;
+    tl_builtin_names = bi_handlers.names;
     tl_builtin_count = TL_BUILTIN_HANDLERS;
     tlc_is_builtin = tlc_is_builtin_name;
     return 0;
@@ -210,6 +218,8 @@ void tlc_builtins_free()
     free(bi_table_copy);
     bi_table_copy = nullptr;
     tl_builtin_table = nullptr;
+    tl_builtin_views_as_arrays = nullptr;
+    tl_builtin_names = nullptr;
     tl_builtin_count = 0;
     tlc_is_builtin = nullptr;
 }

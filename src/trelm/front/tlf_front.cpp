@@ -19,6 +19,7 @@
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/front/tlf_housekeep.h"
 #include "trelm/vm/tlv_value.h"
+#include "trelm/vm/tlv_view.h"
 #include "trelm/vm/tlv_calls.h"
 #include "trelm/vm/tlv_errors.h"
 #include "trelm/compiler/tlc_lexer.h"
@@ -390,6 +391,7 @@ void tl_session_reset()
     tlc_builtins_init();
     tl_stack_init(1);
     tl_clear_all();
+    tl_views_forget_copies();
     if (trelm_hooks.pdf_init) trelm_hooks.pdf_init();
     // What clear keeps goes too: the functions compiled for an ado-file's
     // programs and every value left.

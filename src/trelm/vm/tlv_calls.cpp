@@ -46,6 +46,15 @@ void calls_fail_not_found(const char* name, const char* tail)
     tl_fail_msg(3499, text);
 }
 
+// A function whose object file could not be read as one (the reason has
+// been said): its code, not "not found".
+void calls_fail_unreadable(const char* name, int32_t rc)
+{
+    char text[80];
+    snprintf(text, sizeof text, "%s() could not be loaded", name);
+    tl_fail_msg(rc, text);
+}
+
 // Pushes a found object with a new reference and counts a step.
 void calls_push_found(void* obj)
 {
@@ -62,10 +71,15 @@ void calls_op_find()
     int32_t words = 0;
     const char* name = tl_code_name(ip + 2, buf, &words);
     tl_regs.ip = ip + 1 + words;
-    void* obj = tl_find_object(name, mode == calls_FIND_FUNCTION ? TL_KIND_FUNCTION : TL_KIND_VALUE);
+    int32_t why = 0;
+    void* obj = tl_find_object(name, mode == calls_FIND_FUNCTION ? TL_KIND_FUNCTION : TL_KIND_VALUE, &why);
     if (!obj) {
         if (break_flag) {
             tl_errcode = TL_ERR_BREAK;
+            return;
+        }
+        if (why) {
+            calls_fail_unreadable(name, why);
             return;
         }
         if (mode == calls_FIND_CREATE) {
@@ -130,9 +144,11 @@ void calls_op_push_func()
     tl_regs.ip = ip + 3 + words;
     void* f = ip[1] == tl_generation ? calls_cached(ip) : nullptr;
     if (!f) {
-        f = tl_find_object(name, TL_KIND_FUNCTION);
+        int32_t why = 0;
+        f = tl_find_object(name, TL_KIND_FUNCTION, &why);
         if (!f) {
             if (break_flag) tl_errcode = TL_ERR_BREAK;
+            else if (why) calls_fail_unreadable(name, why);
             else calls_fail_not_found(name, "()");
             return;
         }
@@ -227,15 +243,16 @@ const char* tl_namespace()
     return prog_namespace;
 }
 
-void* tl_find_object(const char* name, int32_t kind)
+void* tl_find_object(const char* name, int32_t kind, int32_t* rc)
 {
+    if (rc) *rc = 0;
     if (kind == TL_KIND_FUNCTION) {
         const char* ns = tl_namespace();
         if (tl_regs.lookup_ctx && *ns) {
             if (tl_function* f = tl_fn_find(ns, name, "")) return f;
         }
         if (tl_function* f = tl_fn_find(nullptr, name, "")) return f;
-        return tl_autoload(nullptr, name);
+        return tl_autoload(nullptr, name, rc);
     }
     return tl_call_depth <= 0 ? tl_find_named_value(name) : tl_find_external(name);
 }

@@ -14,8 +14,8 @@ struct tl_function;
 const char* tl_namespace();
 
 // A global variable (kind TL_KIND_VALUE) or a function (TL_KIND_FUNCTION)
-// by name, or null.
-void* tl_find_object(const char* name, int32_t kind);
+// by name, or null; with rc, why a function was not had (tl_autoload).
+void* tl_find_object(const char* name, int32_t kind, int32_t* rc = nullptr);
 // The member function f of class A, or null.
 tl_function* tl_find_function(const char* class_name, const char* member);
 

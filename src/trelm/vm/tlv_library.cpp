@@ -13,6 +13,7 @@
 
 #include "core/events.h"
 #include "core/file_door.h"
+#include "core/file_errors.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/strutil.h"
@@ -37,10 +38,11 @@ void lib_clear(tl_find_state* s)
     s->note_release = 0;
     s->note_where[0] = 0;
     s->loaded = nullptr;
+    s->folder[0] = 0;
 }
 
 // One file: status 0 found (loaded when load), 1 absent, 2/3 release
-// mismatch, 4 unreadable or damaged.
+// mismatch, 4 unreadable or damaged, 5 a folder.
 void lib_try(tl_find_state* s, int load, const char* file, int search, const char* class_name, const char* name)
 {
     tl_mlib_dir* d = tl_mlib_dir_new();
@@ -51,7 +53,7 @@ void lib_try(tl_find_state* s, int load, const char* file, int search, const cha
     const int fd = tl_mlib_open(d, file, TL_MLIB_QUIET, search);
     if (fd < 0) {
         tl_mlib_dir_free(d);
-        s->status = 4;
+        s->status = fd == -603 ? 5 : 4;
         return;
     }
     tl_mlib_member m;
@@ -111,6 +113,9 @@ void lib_mo_step(tl_find_state* s, int load, const char* class_name, const char*
     if (break_flag) return;
     str_lcopy(s->where, path, sizeof s->where);
     lib_try(s, load, path, 0, class_name, name);
+    // The libraries may still hold the function; if not, the folder is
+    // why it was not had.
+    if (s->status == 5) str_lcopy(s->folder, path, sizeof s->folder);
     if (s->status != 0) lib_note(s);
 }
 
@@ -200,13 +205,23 @@ void tl_find_in_files(tl_find_state* s, int load, const char* class_name, const 
     }
     if (s->status != 0 && !break_flag && s->note_status != 0 && out_threshold <= 2)
         lib_print_note(s, class_name, name);
+    if (s->status != 0 && !break_flag && s->folder[0]) {
+        s->status = 5;
+        str_lcopy(s->where, s->folder, sizeof s->where);
+    }
 }
 
-tl_function* tl_autoload(const char* class_name, const char* name)
+tl_function* tl_autoload(const char* class_name, const char* name, int32_t* rc)
 {
     tl_find_state s;
     tl_find_in_files(&s, 1, class_name, name);
-    return s.status == 0 ? s.loaded : nullptr;
+    if (rc) *rc = 0;
+    if (s.status == 0) return s.loaded;
+    if (s.status == 5 && rc) {
+        file_error_msg(s.where, "is a directory");
+        *rc = 603;
+    }
+    return nullptr;
 }
 
 int tl_which_file(const char* class_name, const char* name, char* where)

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "core/missing.h"
 #include "core/object_store.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/hooks.h"
 #include "data/store_blocks.h"
 #include "interp/syntax/tsops.h"
 #include "matrix/fv/fv_cols.h"
@@ -331,6 +333,56 @@ void tl_views_drop_contexts()
     each_view([](tl_matrix* v) { tl_view_set_context(v, nullptr); });
 }
 
+namespace {
+
+// The copies of the variables kept for later (preserve, snapshot): for each
+// of a copy's variables the number it goes by now, its position or, once
+// dropped, a number below 0 that the columns of the views which stood on it
+// go by too, so that they come back with it; 0 once it can never come back.
+// Without copies a dropped variable's columns get 0 at once.
+struct vw_copy {
+    int64_t key;
+    std::vector<int32_t> at;
+};
+std::vector<vw_copy> vw_copies;
+int32_t vw_next_gone = 1;
+
+std::vector<int32_t> vw_identity(uint32_t k)
+{
+    std::vector<int32_t> at(k);
+    for (uint32_t v = 0; v < k; ++v) at[v] = static_cast<int32_t>(v + 1);
+    return at;
+}
+
+// Every number that stands for a variable of the dataset, in views, in the
+// records of op.var views' tables and in the kept copies, becomes to(it).
+// Variables cost the views nothing when there are none and no copies: the
+// numbers are walked only once a view or a copy is found.
+template <class F>
+void vw_map_numbers(F to)
+{
+    each_view([&](tl_matrix* v) {
+        if (!is_plain(v)) return;
+        int32_t* col = ints_of(v);
+        for (int32_t j = 0; j < v->u2; ++j)
+            if (col[j] != 0) col[j] = to(col[j]);
+    });
+    for (vw_copy& c : vw_copies)
+        for (int32_t& x : c.at)
+            if (x != 0) x = to(x);
+    if (fvl::fv_view_has_records()) fvl::fv_view_vars_map(to);
+}
+
+// Without kept copies no number below 0 can come back: they become 0.
+void vw_settle()
+{
+    if (!vw_copies.empty()) return;
+    if (vw_next_gone > 1) vw_map_numbers([](int32_t x) { return x < 0 ? 0 : x; });
+    vw_next_gone = 1;
+}
+
+}  // namespace
+
 void tl_views_var_moved(int32_t a)
 {
     each_view([&](tl_matrix* v) {
@@ -339,6 +391,9 @@ void tl_views_var_moved(int32_t a)
         for (int32_t j = 0; j < v->u2; ++j)
             if (col[j] > a) --col[j];
     });
+    for (vw_copy& c : vw_copies)
+        for (int32_t& x : c.at)
+            if (x > a) --x;
     // The tables of op.var views name their variables in their records,
     // which the factor-variable layer renumbers once each.
     fvl::fv_view_vars_moved(a);
@@ -352,6 +407,8 @@ void tl_views_var_moved_to(uint32_t from, uint32_t to)
         int32_t* col = ints_of(v);
         for (int32_t j = 0; j < v->u2; ++j) col[j] = fvl::fv_moved_number(col[j], f, t);
     });
+    for (vw_copy& c : vw_copies)
+        for (int32_t& x : c.at) x = fvl::fv_moved_number(x, f, t);
     fvl::fv_view_var_moved_to(f, t);
 }
 
@@ -359,27 +416,70 @@ void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep)
 {
     // New numbers of variables 1 .. keep, 0 for the gone ones; a column
     // that loses its variable gets 0, which reads missing and takes no
-    // writes, as a row past the data does.
-    // Every command's working variables leave through here: the table of
-    // new numbers is made only once a view is found.
-    std::vector<int32_t> renum;
-    auto table = [&] {
-        if (!renum.empty()) return;
-        renum.assign(static_cast<size_t>(keep) + 1, 0);
-        int32_t next = 0;
-        for (uint32_t v = 1; v <= keep; ++v) renum[v] = gone && gone[v - 1] ? 0 : ++next;
-    };
+    // writes, as a row past the data does, or, while a copy may bring the
+    // variable back, the number below 0 that the variable goes by from now
+    // on. Every command's working variables leave through here: the table
+    // of new numbers is made only once a number is found.
+    std::vector<int32_t> renum, later;
     const auto n = static_cast<int32_t>(keep);
-    each_view([&](tl_matrix* v) {
-        if (!is_plain(v)) return;
-        table();
-        int32_t* col = ints_of(v);
-        for (int32_t j = 0; j < v->u2; ++j)
-            if (col[j] >= 1) col[j] = col[j] <= n ? renum[col[j]] : 0;
+    vw_map_numbers([&](int32_t x) {
+        if (x < 1) return x;
+        if (renum.empty()) {
+            renum.assign(static_cast<size_t>(keep) + 1, 0);
+            int32_t next = 0;
+            for (uint32_t v = 1; v <= keep; ++v) renum[v] = gone && gone[v - 1] ? 0 : ++next;
+        }
+        if (x <= n && renum[size_t(x)] > 0) return renum[size_t(x)];
+        if (vw_copies.empty()) return 0;
+        // One number per gone variable, shared by everything that names it.
+        if (later.size() <= size_t(x)) later.resize(size_t(x) + 1, 0);
+        if (later[size_t(x)] == 0 && vw_next_gone < INT32_MAX) later[size_t(x)] = -(vw_next_gone++);
+        return later[size_t(x)];
     });
-    if (!fvl::fv_view_has_records()) return;
-    table();
-    fvl::fv_view_vars_renumber(renum.data(), n);
+}
+
+void tl_views_vars_copy(int64_t key, int what)
+{
+    auto it = std::find_if(vw_copies.begin(), vw_copies.end(), [key](const vw_copy& c) { return c.key == key; });
+    if (what == DS_COPY_TAKEN) {
+        if (it == vw_copies.end()) it = vw_copies.insert(vw_copies.end(), vw_copy{key, {}});
+        it->at = vw_identity(ds_K);
+        return;
+    }
+    if (it == vw_copies.end()) return;
+    if (what == DS_COPY_BACK || what == DS_COPY_BACK_KEPT) {
+        // The dataset holds the copy's variables at the copy's positions:
+        // what goes by a number the copy lists stands on that variable
+        // again; numbers of other copies' gone variables wait for theirs.
+        std::vector<int32_t> pos;
+        std::unordered_map<int32_t, int32_t> away;
+        for (size_t p = 0; p < it->at.size(); ++p) {
+            const int32_t x = it->at[p];
+            if (x > 0) {
+                if (pos.size() <= size_t(x)) pos.resize(size_t(x) + 1, 0);
+                pos[size_t(x)] = static_cast<int32_t>(p + 1);
+            } else if (x < 0) {
+                away[x] = static_cast<int32_t>(p + 1);
+            }
+        }
+        const vw_copy copy = std::move(*it);
+        vw_copies.erase(it);
+        vw_map_numbers([&](int32_t x) {
+            if (x > 0) return size_t(x) < pos.size() ? pos[size_t(x)] : 0;
+            const auto a = away.find(x);
+            return a == away.end() ? x : a->second;
+        });
+        if (what == DS_COPY_BACK_KEPT) vw_copies.push_back(vw_copy{copy.key, vw_identity(ds_K)});
+    } else {
+        vw_copies.erase(it);
+    }
+    vw_settle();
+}
+
+void tl_views_forget_copies()
+{
+    vw_copies.clear();
+    vw_settle();
 }
 
 tl_fv_table* tl_view_fv_table(const tl_matrix* v)

@@ -101,8 +101,16 @@ void tl_views_var_moved(int32_t a);
 // view's columns, and the tables of op.var views, follow their variables.
 void tl_views_var_moved_to(uint32_t from, uint32_t to);
 // Variables left the dataset (the data layer's vars_dropped): views follow
-// the variables that stay and lose the gone ones for good.
+// the variables that stay and lose the gone ones, for good unless a kept
+// copy of the variables brings them back.
 void tl_views_vars_dropped(const uint8_t* gone, uint32_t keep);
+// A copy of the variables was kept, came back or was forgotten (the data
+// layer's vars_copy, what a ds_copy_notice): a view whose variable was in
+// the copy stands on it again once the copy comes back (restore), wherever
+// it was moved or however it went in between.
+void tl_views_vars_copy(int64_t key, int what);
+// Forgets every kept copy (a new session).
+void tl_views_forget_copies();
 // A new factor-variable table describing the view's columns: a deep copy of
 // an op.var view's table, one plain term per column of a plain view; NULL
 // on failure.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/events.h"
@@ -25,10 +26,13 @@
 #include "trelm/vm/tlv_ops_ew.h"
 #include "trelm/vm/tlv_ops_rel.h"
 #include "trelm/vm/tlv_ops_sub.h"
+#include "trelm/vm/tlv_view.h"
 #include "trelm/vm/tlv_vmstate.h"
 
 tl_stack tl_stk = {};
 const tl_builtin_fn* tl_builtin_table = nullptr;
+const uint32_t* tl_builtin_views_as_arrays = nullptr;
+const char* const* tl_builtin_names = nullptr;
 int32_t tl_builtin_count = 0;
 
 namespace {
@@ -518,6 +522,128 @@ bool tl_operands_as_arrays(int32_t n)
         release(v);
     }
     return true;
+}
+
+namespace {
+
+// A view among a built-in's arguments and the array of its cells that the
+// handler got in its place, with the array's header as it was handed over.
+struct vm_stand_in {
+    tl_matrix* view;
+    tl_matrix* array;
+    int64_t slot;  // from the stack's base
+    void* data;
+    int32_t rows, cols;
+    int16_t type;
+};
+
+bool vm_same_element(const tl_matrix* a, const tl_matrix* view, int64_t k)
+{
+    if (a->cu2 == TL_STRING) {
+        char buf[TL_VIEW_STRBUF];
+        const void* e = static_cast<void* const*>(a->data)[k];
+        const std::string cell = tl_view_get_str_lin(view, k, buf);
+        return cell.size() == size_t(tl_str_len(e)) && memcmp(cell.data(), tl_str_bytes(e), cell.size()) == 0;
+    }
+    const double x = static_cast<const double*>(a->data)[k], c = tl_view_get_lin(view, k);
+    return x == c || (x != x && c != c) || memcmp(&x, &c, sizeof x) == 0;
+}
+
+// What the handler left in the stand-in goes back to its view; false when
+// it changed elements of an op.var view, whose cells take no writes.
+bool vm_give_back(const vm_stand_in& s)
+{
+    tl_matrix* a = s.array;
+    tl_matrix* v = s.view;
+    if (a->cu3 == 0 && a->data == s.data && a->u1 == s.rows && a->u2 == s.cols && a->cu2 == s.type) {
+        // Changed in place: the changed elements go to the view's cells.
+        const int64_t n = int64_t(a->u1) * a->u2;
+        const bool writable = v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST;
+        for (int64_t k = 0; k < n; ++k) {
+            if (vm_same_element(a, v, k)) continue;
+            if (!writable) return false;
+            if (a->cu2 == TL_STRING) {
+                const void* e = static_cast<void* const*>(a->data)[k];
+                const std::string text(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
+                tl_view_put_str(v, static_cast<int32_t>(k / a->u2), static_cast<int32_t>(k % a->u2), text.c_str());
+            } else {
+                tl_view_put_lin(v, k, static_cast<const double*>(a->data)[k]);
+            }
+        }
+        return true;
+    }
+    // A new value: the view becomes it, as a copy would have; the result
+    // on the stack, when it is the stand-in, is the view from now on.
+    tl_swap_contents(v, a);
+    if (tl_stk.top > tl_stk.base && *tl_stk.top == a) {
+        *tl_stk.top = v;
+        ++v->lc;
+        --a->lc;
+    }
+    return true;
+}
+
+}  // namespace
+
+void tl_call_builtin(int32_t h, int32_t m)
+{
+    const tl_builtin_fn fn = tl_builtin_table[h];
+    const uint32_t mask = tl_builtin_views_as_arrays ? tl_builtin_views_as_arrays[h] : 0;
+    void** first = tl_stk.top - (m - 1);
+    // Argument k (from 0) is handed as an array when it is a view its bit
+    // names.
+    auto stands_in = [&](int32_t k) {
+        const void* p = first[k];
+        return (mask >> (k < 31 ? k : 31) & 1) != 0 && !tl_is_function(p) && static_cast<const tl_matrix*>(p)->cu3 != 0;
+    };
+    bool any = false;
+    for (int32_t k = 0; mask && k < m && !any; ++k) any = stands_in(k);
+    if (!any) {
+        fn(m);
+        return;
+    }
+    std::vector<vm_stand_in> in;
+    for (int32_t k = 0; k < m; ++k) {
+        if (!stands_in(k)) continue;
+        void** slot = first + k;
+        auto* v = static_cast<tl_matrix*>(*slot);
+        tl_matrix* a = tl_dup(v);
+        if (!a) {
+            // Nothing ran: the views go back to their places.
+            for (const vm_stand_in& s : in) {
+                tl_stk.base[s.slot] = s.view;
+                release(s.array);
+                release(s.array);
+            }
+            if (!tl_errcode) tl_errcode = 3900;
+            return;
+        }
+        // The stack's reference and this call's; the view keeps the one
+        // the stack gave it, for the call.
+        a->lc = 2;
+        *slot = a;
+        in.push_back({v, a, slot - tl_stk.base, a->data, a->u1, a->u2, a->cu2});
+    }
+    fn(m);
+    // After a failure the arguments are still in their places: the views
+    // take them back, so that a traceback and the release see them.
+    const bool failed = tl_errcode != 0;
+    for (const vm_stand_in& s : in) {
+        if (!vm_give_back(s) && !tl_errcode) {
+            // What the built-in wrote for an op.var view has nowhere to go.
+            static char name[TL_BUILTIN_NAME_ROOM];
+            snprintf(name, sizeof name, "%s()", tl_builtin_names && tl_builtin_names[h] ? tl_builtin_names[h] : "");
+            tl_regs.bi_name = name;
+            tl_errcode = 3206;
+        }
+        if (failed && tl_stk.base + s.slot <= tl_stk.top && tl_stk.base[s.slot] == s.array) {
+            tl_stk.base[s.slot] = s.view;
+            ++s.view->lc;
+            release(s.array);
+        }
+        release(s.array);
+        release(s.view);
+    }
 }
 
 void tlb_opcount(int32_t m)
@@ -1129,7 +1255,7 @@ void tl_run_function(tl_function* f, int32_t m)
                 break;
             }
             tl_stk.top = top;
-            tl_builtin_table[h](m);
+            tl_call_builtin(h, m);
             count_step();
             top = tl_stk.top;
             end = R.code + R.fn->nwords;

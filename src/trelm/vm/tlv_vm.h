@@ -82,6 +82,24 @@ void tl_op_unimplemented();
 using tl_builtin_fn = void (*)(int32_t m);
 extern const tl_builtin_fn* tl_builtin_table;
 extern int32_t tl_builtin_count;
+// Per handler, the arguments whose views the machine hands it as arrays: a
+// bit for each, the last for it and every later one (those whose elements
+// the handler reads from their data blocks). Null: none. The table of
+// built-ins fills it from its rows.
+extern const uint32_t* tl_builtin_views_as_arrays;
+// Per handler, the name of its built-in (the first row's), for the errors
+// the machine reports for it. Null: none.
+extern const char* const* tl_builtin_names;
+constexpr int32_t TL_BUILTIN_NAME_ROOM = 136;
+// Calls handler h (1 .. tl_builtin_count - 1, with a handler) with its m
+// arguments on the stack. A built-in whose handler takes views as arrays
+// gets, for each view among its arguments, an array of the view's cells in
+// the view's stack place; what the handler leaves in that array goes back
+// to the view as it would to a copy: changed elements to the view's cells,
+// a new value (another shape, type or kind) to the view itself. So every
+// built-in gives for a view what it gives for the view's copy, but that
+// elements changed for an op.var view fail with 3206.
+void tl_call_builtin(int32_t h, int32_t m);
 
 // The opcount() built-in: pushes an empty value.
 void tlb_opcount(int32_t m);

@@ -8,11 +8,18 @@ A row is  NAME|KIND|CASES|LINE  where KIND is r (reads the file) or w
 (writes it), followed by c when the command clears the data in memory by
 design once the file opened, CASES the files tried (n: a FIFO that no one opens from the
 other end; s: a FIFO whose other end is held open and moves nothing; z: a
-link to /dev/zero; d: a folder; a capital letter: the command ends by itself
-there, as its syntax or format reader says, and needs no Break) and LINE
+link to /dev/zero; t: a FIFO fed a line of text every 20 ms, for ever; f: a
+FIFO kept full of such lines, for ever; d: a folder; a capital letter: the
+command ends by itself there, as its syntax or format reader says, and
+needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
-makes the name itself, and @@{NAME} for the folder that holds that file).
+makes the name itself, @@{NAME} for the folder that holds that file, and
+@-{NAME}, which stands for nothing, where the line reaches the file NAME
+by a name of its own, as a class, an ado-file or a help topic is found
+along the ado-path, of which the session's folder is a part). Lines after
+" ;;; " are typed after the program, once its Break has shown (the close
+of what the Break left open).
 A NAME that begins with + is a command file's (import workbook), whose
 reader is a library of its own rather than a built-in's.
 The lines of a row run as one program, so that the Break ends them all.
@@ -22,6 +29,7 @@ import os
 import re
 import stat
 import subprocess
+import sys
 import threading
 import time
 
@@ -45,29 +53,58 @@ def rows():
             if not line.strip() or line.startswith("#"):
                 continue
             name, kind, cases, text = line.rstrip("\n").split("|", 3)
-            named = re.search(r"@@?\{([^}]+)\}", text)
+            text, _, after = text.partition(" ;;; ")
+            named = re.search(r"@(?:@|-)?\{([^}]+)\}", text)
             ext = re.search(r"@(\.[A-Za-z]+)", text)
             out.append({"name": name, "kind": kind, "cases": cases, "lines": text.split(" ;; "),
+                        "after": after.split(" ;; ") if after else [],
                         "file": named.group(1) if named else "target.fb" + (ext.group(1) if ext else "")})
     return out
 
 
-def program_for(row, path):
+def lay(line, path):
+    """A line of a row with the file's name (and its folder's) in place."""
     folder = os.path.dirname(path) or "."
+    line = re.sub(r" ?@-\{[^}]+\}", "", line)
+    line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
+    return re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
 
-    def lay(line):
-        line = re.sub(r"@@\{[^}]+\}", lambda _: folder, line)
-        line = re.sub(r"@\{[^}]+\}|@\.[A-Za-z]+|@", lambda _: path, line)
-        return line
 
-    body = [lay(l) for l in row["lines"]]
+def program_for(row, path):
+    body = [lay(l, path) for l in row["lines"]]
     return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
 
 
+# The writer of a stream that never ends (cases t and f): lines of one
+# number, which every text reader takes, so that it reads on until a Break
+# (a value a line, so that a reader that keeps the values reaches the
+# session's limit of observations only long after the Break); opened again
+# whenever the reader closed it, since some commands open a file twice.
+FEEDER = r"""
+import os, signal, sys, time
+signal.signal(signal.SIGPIPE, signal.SIG_IGN)
+path, slow = sys.argv[1], sys.argv[2] == "t"
+chunk = b"1\n" * (1 if slow else 32768)
+while True:
+    fd = os.open(path, os.O_WRONLY)
+    try:
+        while True:
+            os.write(fd, chunk)
+            if slow:
+                time.sleep(0.02)
+    except OSError:
+        os.close(fd)
+"""
+
+
 def file_for(case, folder, kind, name="target.fb"):
-    """Makes the file a case names in folder, under name; its name and,
-    for a FIFO held from the other end, the descriptor that holds it."""
+    """Makes the file a case names in folder, under name; its name and
+    what holds its other end (release() lets it go): for a FIFO held open,
+    the descriptor; for a stream, the process that feeds it."""
     path = os.path.join(folder, name)
+    if case in "tf":
+        os.mkfifo(path)
+        return path, subprocess.Popen([sys.executable, "-c", FEEDER, path, case])
     if case == "z":
         os.symlink("/dev/zero", path)
         return path, None
@@ -89,6 +126,18 @@ def file_for(case, folder, kind, name="target.fb"):
         return path, fd
     # A writer that writes nothing: a reader-and-writer open never waits.
     return path, os.open(path, os.O_RDWR | os.O_NONBLOCK)
+
+
+def release(held):
+    """Lets go of what file_for holds: closes the descriptor, or ends the
+    stream's writer."""
+    if held is None:
+        return
+    if isinstance(held, int):
+        os.close(held)
+        return
+    held.kill()
+    held.wait()
 
 
 def waits(pid, path):
@@ -134,7 +183,8 @@ def run_case(orvel, env, folder, row, case):
     the session showed."""
     os.makedirs(folder)
     path, held = file_for(case.lower(), folder, row["kind"][0], row["file"])
-    lines = SETUP + program_for(row, os.path.basename(path)) + ["fb_row"] + AFTER
+    name = os.path.basename(path)
+    lines = SETUP + program_for(row, name) + ["fb_row"] + [lay(l, name) for l in row["after"]] + AFTER
     out_path = os.path.join(folder, "out")
     with open(out_path, "wb") as out:
         proc = subprocess.Popen([orvel, "-q"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
@@ -143,7 +193,7 @@ def run_case(orvel, env, folder, row, case):
     proc.stdin.flush()
     first_signal = last_signal = None
     start = time.monotonic()
-    wants_break = case in "nsz"
+    wants_break = case in "nsztf"
     while time.monotonic() - start < SESSION_LIMIT:
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
@@ -172,8 +222,7 @@ def run_case(orvel, env, folder, row, case):
     except subprocess.TimeoutExpired:
         proc.kill()
         proc.wait()
-    if held is not None:
-        os.close(held)
+    release(held)
     with open(out_path, "rb") as f:
         text = f.read().decode("utf-8", "replace")
     # A writer's temporary is named ".<target>.orvel-<process>@<host>.XXXXXX".
@@ -206,14 +255,25 @@ def judge(row, case, got):
     if case == "d":
         if "is a directory" not in flat or "r(603);" not in text:
             bad.append('a folder is not "is a directory" r(603)')
+        else:
+            # Said once, as a folder: not then as a file that is not what
+            # the command wants (an archive it could not read or make, a
+            # site without an index).
+            for other in ("could not perform", "not a valid update", "has no orvel.toc", "does not exist"):
+                if other in flat:
+                    bad.append(f'a folder is said to be one, then "{other}"')
     elif case.islower():
         if "--Break--" not in joined or "r(1);" not in text:
             bad.append("no --Break-- r(1)")
         if got["break_wait"] > BREAK_LIMIT:
             bad.append(f"the Break took {got['break_wait']:.1f} s")
-        for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)"):
+        for other in ("r(699)", "r(693)", "r(603)", "r(610)", "r(601)", "r(692)", "r(691)"):
             if other in text:
                 bad.append("the Break is reported as " + other)
+        if "I/O error" in flat:
+            bad.append("the Break is reported as an I/O error")
+    elif "--Break--" in joined:
+        bad.append("a Break where the command ends by itself")
     return bad
 
 

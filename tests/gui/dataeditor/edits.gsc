@@ -33,19 +33,24 @@ grab DataEditor de-grid-edit
 type 99
 key Escape
 typed
-# A text that no quoted literal holds is refused with a beep.
+# A text that no quoted literal holds is refused with a beep; the cell and
+# its editor stay, the text selected for the retype, and Escape drops it.
 type x"'y
 key Return
 beeps
 typed
-# Text into a numeric variable holding values: the alert, no command.
+state DataEditor/gridView
+key Escape
+# Text into a numeric variable holding values: the alert, no command; the
+# cell stays.
 key Left
-key Up
 answer 1000
 type abc
 key Return
 alerts
 typed
+state DataEditor/gridView
+key Escape
 # A failed command typed at the prompt shows no sheet.
 click main/commandView
 type generate x = 1
@@ -55,6 +60,7 @@ alerts
 # Row 4 is a new observation, past what the dataset may hold: the editor's
 # own set obs fails, and the sheet shows.
 menu dataEditorWindowAction
+key Down
 key Down
 answer 1000
 type 7

@@ -1,5 +1,6 @@
 # Clicks, keys and the in-cell editor: a typed cell below the data adds
-# the observations first; text into a numeric variable is refused.
+# the observations first; text into a numeric variable is refused, and
+# the cell keeps it for the retype.
 type set obs 3
 key Return
 type generate x = _n
@@ -20,6 +21,11 @@ type abc
 key Return
 alerts
 typed
+# The refused text stays in the cell's editor, selected: Escape drops it.
+state DataEditor/cellEditor
+show DataEditor/cellEditor
+state DataEditor/gridView
+key Escape
 state DataEditor/cellEditor
 # A double click on the current cell and F2 open the editor on the cell's
 # text; a typed key opens it on that key alone; Escape gives the text back.

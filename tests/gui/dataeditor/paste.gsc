@@ -164,7 +164,7 @@ key Ctrl+V
 wait
 show DataEditor/gridView
 # A single cell is committed as a typed edit, quoted as one: a dollar and
-# a macro quote stay as they are.
+# a macro quote stay as they are. Onto a string variable it asks nothing.
 click main/commandView
 type generate str8 t = "x"
 key Return
@@ -172,7 +172,6 @@ wait
 menu dataEditorWindowAction
 desel DataEditor/gridView 5 1 5 1
 clip set a$b`c'
-answer Data
 menu paste
 wait
 typed

@@ -1,4 +1,4 @@
-# The editor on a graph without a name is refused; at debug level 3 the
+# The editor is off for a graph without a name, saying why; at debug level 3 the
 # editor's commands echo and the interface stays free: Undo takes its
 # title from the programs, the Graph menu's modes open the graph's
 # dialog, a busy editor is given up at its watchdog's fourth second, and
@@ -13,9 +13,8 @@ wait
 type graph7 x x
 key Return
 wait
-answer Return
-click Graph/toolbar/Graph_Editor
-alerts
+state Graph/toolbar/Graph_Editor
+state menu/Graph/toggleGraphEditor
 type global S_ADO "grapheditor"
 key Return
 wait

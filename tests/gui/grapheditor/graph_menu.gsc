@@ -1,5 +1,6 @@
 # The Graph menu is in the menu bar from the first graph window on, before
-# any editor runs: Start Graph Editor follows the graph window in front,
+# any editor runs: Start Graph Editor follows the graph window in front
+# (off, saying why, for a graph drawn by graph7, which no editor edits),
 # Rename Graph a graph with a name, and the editor's own items wait for
 # its editor.
 prefs gphOpenTabbed 0

@@ -2,7 +2,8 @@
 # writes the as-is file, byte for byte what _asis save writes, and Save
 # writes it there again without asking, as does the User menu's savegr;
 # printgr prints it; PNG chosen
-# with x.gph saves the same file, x.png a PNG, x.pdf one page of 432 x 288
+# with x.gph saves the same file, x.png the PNG translate writes of the
+# window (1800 x 1200 pixels, not the window's), x.pdf one page of 432 x 288
 # points. A live graph, its files there already: the engine's formats are
 # typed as commands, quoted, with replace; plain EPS gives preview(off),
 # any other choice preview(on); maximum JPEG quality writes a larger file
@@ -60,6 +61,12 @@ click Graph:Graph/view
 panel x.pdf 0
 menu saveDocumentAs
 type shell cmp x.gph v.gph && echo same as _asis; od -An -c -N 4 x.png; pdfinfo x.pdf | grep -e Pages -e "Page size"
+key Return
+wait
+type translate @Graph t.png
+key Return
+wait
+type shell cmp x.png t.png && echo as translate writes it; od -An -tu1 -j16 -N8 x.png
 key Return
 wait
 # The User menu's savegr saves the current graph through the panel.

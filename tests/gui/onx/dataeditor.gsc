@@ -2,9 +2,9 @@
 # The Data Editor's own windows under the pointer and keys of a user (with
 # twm and without a window manager). Text typed into a numeric cell whose
 # variable has values is refused by an alert on the Data Editor; once the
-# user dismisses it the Data Editor is in front again, its current cell one
-# row down (the refused edit moves on as a committed one does), and the
-# next number typed lands in the grid, not in the Command pane.
+# user dismisses it the Data Editor is in front again, its current cell
+# still the refused one (refused_cell.gsc), and the next number typed lands
+# there in the grid, not in the Command pane.
 xclick main/commandView
 xtype set obs 20
 xkey Return

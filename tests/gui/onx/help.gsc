@@ -27,3 +27,13 @@ xclick menu/helpMenu
 xclick menu/helpMenu/handleHelpMenu:1003
 wait
 alerts
+# A search's reference line is a link: a click on the topic of
+# "(help _regress)" shows that help in the Viewer.
+xclick main/commandView
+xtype view search regress
+xkey Return
+wait
+xclick Viewer/winInfoView 5:16
+wait
+show Viewer/keyedithwnd
+show Viewer/tabBar

@@ -328,6 +328,27 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printDocument
+# menu/viewMenu/toggleBookmark Ctrl+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit menu/viewMenu/toggleBookmark
+# menu/viewMenu/nextBookmark F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit menu/viewMenu/nextBookmark
+# menu/viewMenu/previousBookmark Shift+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit menu/viewMenu/previousBookmark
 # menu/viewMenu/zoomIn Ctrl++
 xclick DoEdit/textView
 front DoEdit
@@ -385,6 +406,27 @@ keyed arm
 xkey Ctrl+bracketright
 wait
 keyed ran DoEdit context/textView1/shiftRightAction
+# context/textView1/toggleBookmark Ctrl+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit context/textView1/toggleBookmark
+# context/textView1/nextBookmark F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit context/textView1/nextBookmark
+# context/textView1/previousBookmark Shift+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit context/textView1/previousBookmark
 # context/textView1/printDocument Ctrl+P
 xclick DoEdit/textView1
 front DoEdit
@@ -459,6 +501,27 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printDocument
+# menu/viewMenu/toggleBookmark Ctrl+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit menu/viewMenu/toggleBookmark
+# menu/viewMenu/nextBookmark F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit menu/viewMenu/nextBookmark
+# menu/viewMenu/previousBookmark Shift+F2
+xclick DoEdit/textView
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit menu/viewMenu/previousBookmark
 # menu/viewMenu/zoomIn Ctrl++
 xclick DoEdit/textView
 front DoEdit
@@ -516,6 +579,27 @@ keyed arm
 xkey Ctrl+bracketright
 wait
 keyed ran DoEdit context/textView1/shiftRightAction
+# context/textView1/toggleBookmark Ctrl+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Ctrl+F2
+wait
+keyed ran DoEdit context/textView1/toggleBookmark
+# context/textView1/nextBookmark F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey F2
+wait
+keyed ran DoEdit context/textView1/nextBookmark
+# context/textView1/previousBookmark Shift+F2
+xclick DoEdit/textView1
+front DoEdit
+keyed arm
+xkey Shift+F2
+wait
+keyed ran DoEdit context/textView1/previousBookmark
 # context/textView1/printDocument Ctrl+P
 xclick DoEdit/textView1
 front DoEdit
@@ -1204,6 +1288,24 @@ keyed ran DoEdit menu/fileMenu/newDofile
 front DoEdit
 xkey Ctrl+W
 wait
+xclick main/commandView
+xtype cd ../project
+xkey Return
+wait
+xclick main/commandView
+xtype run mkproj
+xkey Return
+wait
+xclick main/commandView
+xtype set obs 1
+xkey Return
+wait
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
 # menu/fileMenu/openDocument Ctrl+O
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1215,19 +1317,10 @@ keyed ran DoEdit menu/fileMenu/openDocument
 # menu/fileMenu/saveDocument Ctrl+S
 xclick DoEdit/project/outlineView
 front DoEdit
-panel cancel
 keyed arm
 xkey Ctrl+S
 wait
 keyed ran DoEdit menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick DoEdit/project/outlineView
-front DoEdit
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran DoEdit menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printResults Ctrl+P
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1236,21 +1329,6 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printResults
-# menu/viewMenu/zoomIn Ctrl++
-xclick DoEdit/project/outlineView
-front DoEdit
-keyed arm
-xkey Ctrl+plus
-wait
-keyed ran DoEdit menu/viewMenu/zoomIn
-# context/textView1/paste Ctrl+V
-xclick DoEdit/textView1
-front DoEdit
-keyed arm
-xkey Ctrl+V
-wait
-keyed ran DoEdit context/textView1/paste
-xkey Ctrl+Z
 # menu/fileMenu/performClose Ctrl+W
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1287,6 +1365,24 @@ keyed ran DoEdit menu/fileMenu/newDofile
 front DoEdit
 xkey Ctrl+W
 wait
+xclick main/commandView
+xtype cd ../project
+xkey Return
+wait
+xclick main/commandView
+xtype run mkproj
+xkey Return
+wait
+xclick main/commandView
+xtype set obs 1
+xkey Return
+wait
+xclick main/commandView
+xtype projmanager p1
+xkey Return
+wait
+front DoEdit
+resize DoEdit 420 300
 # menu/fileMenu/openDocument Ctrl+O
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1298,19 +1394,10 @@ keyed ran DoEdit menu/fileMenu/openDocument
 # menu/fileMenu/saveDocument Ctrl+S
 xclick DoEdit/project/outlineView
 front DoEdit
-panel cancel
 keyed arm
 xkey Ctrl+S
 wait
 keyed ran DoEdit menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick DoEdit/project/outlineView
-front DoEdit
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran DoEdit menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printResults Ctrl+P
 xclick DoEdit/project/outlineView
 front DoEdit
@@ -1319,21 +1406,6 @@ keyed arm
 xkey Ctrl+P
 wait
 keyed ran DoEdit menu/fileMenu/printResults
-# menu/viewMenu/zoomIn Ctrl++
-xclick DoEdit/project/outlineView
-front DoEdit
-keyed arm
-xkey Ctrl+plus
-wait
-keyed ran DoEdit menu/viewMenu/zoomIn
-# context/textView1/paste Ctrl+V
-xclick DoEdit/textView1
-front DoEdit
-keyed arm
-xkey Ctrl+V
-wait
-keyed ran DoEdit context/textView1/paste
-xkey Ctrl+Z
 # menu/fileMenu/performClose Ctrl+W
 xclick DoEdit/project/outlineView
 front DoEdit

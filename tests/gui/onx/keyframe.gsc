@@ -20,6 +20,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -726,25 +730,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
@@ -779,25 +783,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
@@ -846,24 +850,25 @@ front main
 xtitle DoEdit
 front DoEdit
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -894,24 +899,25 @@ front main
 xtitle DoEdit
 front DoEdit
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView shown
 front main
 xtitle DoEdit

@@ -18,6 +18,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -385,9 +389,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove SEM/canvas
@@ -410,9 +414,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove SEM/canvas
@@ -448,9 +452,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
@@ -467,9 +472,10 @@ xclick main/commandView
 front main
 xmove DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xmove DoEdit/project/outlineView

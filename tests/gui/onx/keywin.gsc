@@ -21,6 +21,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 # the main window, a graph in front
 xclick main/commandView
 xtype gr7 x x
@@ -1105,25 +1109,25 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
@@ -1158,25 +1162,25 @@ xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
 front SEM
-answer user key Return
 xkey Ctrl+S
-alerts
+show filePanel
+panel cancel
 xclick main/commandView
 front main
 xclick SEM/canvas
@@ -1225,24 +1229,25 @@ front main
 xclick DoEdit/project/outlineView
 front DoEdit
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView
@@ -1273,24 +1278,25 @@ front main
 xclick DoEdit/project/outlineView
 front DoEdit
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView
 front DoEdit
+outside replace p1.ovpr <project version="1" name="p1" collapsed="0"><file name="a.do" path="a.do" relative="1"/></project>
+answer user key Return
 xkey Ctrl+S
-show filePanel
-panel cancel
+alerts
 xclick main/commandView
 front main
 xclick DoEdit/project/outlineView

@@ -2,19 +2,6 @@
 # Every question gives the keys back to the window that asked it: each
 # question, each answer given by a real key or click, then the window in
 # front and where the next key lands. Made by tables.py.
-# the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys
-xclick main/commandView
-xtype run sem/sg_box_diagram.do d1
-xkey Return
-wait
-xclick SEM/canvas
-front SEM
-answer user key Return
-xkey Ctrl+S
-front SEM
-alerts
-xkey Ctrl+W
-state SEM
 # the script editor's Save Changes question, Cancel: the editor keeps the keys
 xclick main/commandView
 front main
@@ -139,3 +126,66 @@ xkey Down
 show DataEditor/location
 xkey Ctrl+W
 state DataEditor
+# the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, the editor keeps the keys
+outside replace esc1.do display 1
+xclick main/commandView
+xtype doedit esc1.do
+xkey Return
+wait
+front DoEdit
+xclick DoEdit/textView
+xkey Ctrl+End
+xtype display 3
+outside append esc1.do display 2
+answer user key Escape
+xkey Ctrl+S
+front DoEdit
+xtype z
+show DoEdit/textView
+alerts
+head esc1.do 100
+answer user key Ctrl+D
+xkey Ctrl+W
+state DoEdit
+# the script editor's question at a save over a file changed on disk, Escape typed ahead with Ctrl+S and z: Escape puts the save off, z reaches the editor
+outside replace ahead1.do display 1
+xclick main/commandView
+xtype doedit ahead1.do
+xkey Return
+wait
+front DoEdit
+xclick DoEdit/textView
+xkey Ctrl+End
+xtype display 3
+outside append ahead1.do display 2
+answer user
+xkey Ctrl+S Escape z
+front DoEdit
+show DoEdit/textView
+alerts
+head ahead1.do 100
+answer user key Ctrl+D
+xkey Ctrl+W
+state DoEdit
+# the same, Return typed ahead: it does not answer the question unseen and reaches the editor once the question is answered by a click
+outside replace ahead2.do display 1
+xclick main/commandView
+xtype doedit ahead2.do
+xkey Return
+wait
+front DoEdit
+xclick DoEdit/textView
+xkey Ctrl+End
+xtype display 3
+outside append ahead2.do display 2
+answer user
+xkey Ctrl+S Return
+xclick "alert/Keep My Text"
+front DoEdit
+xtype z
+show DoEdit/textView
+alerts
+head ahead2.do 100
+answer user key Ctrl+D
+xkey Ctrl+W
+state DoEdit

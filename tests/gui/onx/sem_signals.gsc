@@ -1,8 +1,8 @@
 #! wm
 # Written by make-sem-signals: the SEM builder's New (Ctrl+N, twice) and a
 # click on a box, through the X server, are answered every time, with data
-# in memory, after cd and after a cancelled Quit: an alert without the
-# model, the model's lines with it, its error when it fails.
+# in memory, after cd and after a cancelled Quit: nothing without the
+# model (they are off), the model's lines with it, its error when it fails.
 xclick main/commandView
 xtype set obs 5
 xkey Return
@@ -20,7 +20,6 @@ xclick main/commandView
 xtype cls
 xkey Return
 wait
-answer 1000
 xclick SEM/canvas
 wait
 show main/winInfoView
@@ -32,12 +31,10 @@ xkey Return
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 show main/winInfoView
@@ -64,7 +61,6 @@ xclick main/commandView
 xtype cls
 xkey Return
 wait
-answer 1000
 xclick SEM/canvas
 wait
 show main/winInfoView
@@ -76,12 +72,10 @@ xkey Return
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 show main/winInfoView
@@ -119,7 +113,6 @@ xclick main/commandView
 xtype cls
 xkey Return
 wait
-answer 1000
 xclick SEM/canvas
 wait
 show main/winInfoView
@@ -131,12 +124,10 @@ xkey Return
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 xclick SEM/tabBar
 front SEM
-answer 1000
 xkey Ctrl+N
 wait
 show main/winInfoView

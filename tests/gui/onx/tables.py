@@ -6,9 +6,11 @@
 # same keys on the window the pointer moved over, under a window manager
 # whose focus follows it), keyframe.gsc (the same table as keywin.gsc,
 # each window made key by a click on the title bar of its frame under a
-# window manager), and questions.gsc (each
+# window manager), questions.gsc (each
 # question the windows ask, each of its answers given by a real key or
-# click: the window that asked is in front and takes the next key).
+# click: the window that asked is in front and takes the next key) and
+# question_titles.gsc (each question's title bar clicked under a window
+# manager, then the question answered by a key).
 #   tests/gui/onx/tables.py    (then bless the sessions and read them)
 import os
 
@@ -18,36 +20,45 @@ def command(text):
     return ["xclick main/commandView", "xtype " + text, "xkey Return", "wait"]
 
 
-# A dataset, and the project the project manager shows.
-DATA = command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
+# A dataset, the project the project manager shows, and the SEM builder's
+# model (without it a diagram's canvas, Save and Save As are off).
+DATA = (command("cd project") + command("run mkproj") + command("set obs 5") + command("generate x = _n")
+        + command("run ../sem/sg_model.do"))
 
 
-# The document windows: kind, how a user opens one, the pane clicked, and
-# what its Save asks first (a SEM diagram without its model says
-# so in an alert).
+# A project file as another program writes it, over the project the
+# pane shows (the question its Save asks then tells the project's Save).
+PROJECT_OUTSIDE = ('outside replace p1.ovpr <project version="1" name="p1" collapsed="0">'
+                   '<file name="a.do" path="a.do" relative="1"/></project>')
+
+# The pane of the project shown alone, whose Save is the project's.
+PROJECT_PANE = "DoEdit/project/outlineView"
+
+# The document windows: kind, how a user opens one and the pane clicked.
 WINDOWS = [
-    ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView", None),
-    ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView", None),
-    ("DataEditor", command("edit"), "DataEditor/gridView", None),
-    ("Graph", command("gr7 x x"), "Graph/view", None),
-    ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView", None),
-    ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas", "Return"),
-    ("DoEdit", command("projmanager p1") + ["front DoEdit"], "DoEdit/project/outlineView", None),
+    ("Viewer", command("view ../viewer/plain.ovhlp"), "Viewer/winInfoView"),
+    ("DoEdit", ["xclick main/commandView", "xkey Ctrl+N", "front DoEdit"], "DoEdit/textView"),
+    ("DataEditor", command("edit"), "DataEditor/gridView"),
+    ("Graph", command("gr7 x x"), "Graph/view"),
+    ("VariablesManager", command("varmanage"), "VariablesManager/variableEditorView"),
+    ("SEM", command("run ../sem/sg_box_diagram.do d1"), "SEM/canvas"),
+    ("DoEdit", command("projmanager p1") + ["front DoEdit"], PROJECT_PANE),
 ]
 
 # The main window's panes, clicked with a graph in front.
 MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 
-def save_check(alert_key):
+def save_check(pane):
     # Which window's Save acted: the title of the panel it shows, which is
-    # then cancelled, or the alert it gave.
-    if alert_key:
-        return ["answer user key " + alert_key], ["alerts"]
+    # then cancelled, or the question a project's Save asks when the file
+    # changed outside.
+    if pane == PROJECT_PANE:
+        return [PROJECT_OUTSIDE, "answer user key Return"], ["alerts"]
     return [], ["show filePanel", "panel cancel"]
 
 
-def act(action, by_bar, alert_key):
+def act(action, by_bar):
     """The lines of one action: the menu item (its menu opened by a click on
     the bar, or by its mnemonic where a window may cover the bar without a
     window manager) or the keys."""
@@ -80,18 +91,23 @@ def print_list():
         "head printed.txt 4000"]
 
 
-def window_rows(kind, opener, pane, alert_key, reach, lead):
+def window_rows(kind, opener, pane, reach, lead):
     """Rows for a document window: reach(pane) makes it the key window after
     lead made another one key."""
     out = ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
     for _ in range(2):
         for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-            before, after = save_check(alert_key)
-            out += lead + reach(pane) + before + act(action, False, alert_key) + after
+            if pane == PROJECT_PANE and action == "saveDocumentAs":
+                # A project alone has no script to save under another
+                # name: the item is off while its window is key.
+                out += lead + reach(pane) + ["xkey Alt+F", "state menu/fileMenu/saveDocumentAs", "xkey Escape"]
+                continue
+            before, after = save_check(pane)
+            out += lead + reach(pane) + before + act(action, False) + after
         for action in ["performClose", "Ctrl+W"]:
             # A diagram with nothing to save closes without a word, with
             # its model or without.
-            out += lead + reach(pane) + act(action, False, alert_key) + ["state " + kind]
+            out += lead + reach(pane) + act(action, False) + ["state " + kind]
             out += opener + ["resize %s 420 300" % kind]
         if kind in PRINTS:
             out += lead + reach(pane) + print_row(kind)
@@ -113,11 +129,11 @@ def main_rows(reaches, lead=GRAPH_FRONT):
     for name, reach in reaches:
         for _ in range(2):
             for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-                out += lead + reach + act(action, True, None)
+                out += lead + reach + act(action, True)
                 out += ["show filePanel", "panel cancel"]
             # The main window's Close is off: the graph stays (the toolbar's Graph
             # button is on while one is open).
-            out += lead + reach + act("performClose", True, None) + ["front", "xkey Escape", "state main/toolbar/Graph"]
+            out += lead + reach + act("performClose", True) + ["front", "xkey Escape", "state main/toolbar/Graph"]
             out += lead + reach + ["xkey Ctrl+W", "state main/toolbar/Graph"]
             # Ctrl+P prints the Results, not the graph.
             out += lead + reach + print_row("main")
@@ -142,8 +158,8 @@ def keywin():
     reaches = [(p, ["xclick " + p, "front main"]) for p in MAIN_PANES]
     reaches.append(("key", ["xclick menu/fileMenu", "xkey Escape", "front", "xkey End", "front"]))
     lines += main_rows(reaches)
-    for kind, opener, pane, alert_key in WINDOWS:
-        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
+    for kind, opener, pane in WINDOWS:
+        lines += window_rows(kind, opener, pane, lambda p: ["xclick " + p, "front " + p.split("/")[0]],
                              ["xclick main/commandView", "front main"])
     return lines + print_list()
 
@@ -165,10 +181,10 @@ def keyptr():
         lines += GRAPH_FRONT + reach("main/commandView") + print_row("main")
     lines += GRAPH_FRONT + ["xkey Ctrl+W", "state Graph"]
     lead = ["xclick main/commandView", "front main"]
-    for kind, opener, pane, alert_key in WINDOWS:
+    for kind, opener, pane in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
         for _ in range(2):
-            before, after = save_check(alert_key)
+            before, after = save_check(pane)
             lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
             if kind in PRINTS:
                 lines += lead + reach(pane) + print_row(kind)
@@ -195,8 +211,8 @@ def keyframe():
     # clicked; a document window raised over the Command pane leaves some
     # of it showing to click.
     lines += main_rows([("title", ["xtitle main", "front main"])])
-    for kind, opener, pane, alert_key in WINDOWS:
-        lines += window_rows(kind, opener, pane, alert_key, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
+    for kind, opener, pane in WINDOWS:
+        lines += window_rows(kind, opener, pane, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
                              ["xclick main/commandView shown", "front main"])
     return lines + print_list()
 
@@ -220,9 +236,6 @@ def paste_question(answer, then):
 DE_NEXT_KEY = ["front DataEditor", "show DataEditor/location", "xkey Down", "show DataEditor/location"]
 
 QUESTIONS = [
-    ("the SEM builder's alert that its model is not loaded, OK: the builder keeps the keys",
-     command("run sem/sg_box_diagram.do d1") + ["xclick SEM/canvas", "front SEM", "answer user key Return", "xkey Ctrl+S",
-                                               "front SEM", "alerts", "xkey Ctrl+W", "state SEM"]),
     ("the script editor's Save Changes question, Cancel: the editor keeps the keys",
      doedit_question(["answer user key Escape"], ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts",
                                                   "answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
@@ -251,6 +264,71 @@ def questions():
     return lines
 
 
-for name, make in [("keywin", keywin), ("keyptr", keyptr), ("keyframe", keyframe), ("questions", questions)]:
+# A script open in the editor, edited, that another program changes or
+# removes before Ctrl+S saves it.
+def disk_question(name, outside, answer, then):
+    return (["outside replace %s display 1" % name] + command("doedit " + name)
+            + ["front DoEdit", "xclick DoEdit/textView", "xkey Ctrl+End", "xtype display 3", "outside " + outside]
+            + answer + ["xkey Ctrl+S"] + then + ["xkey Ctrl+W", "state DoEdit"])
+
+
+DOEDIT_NEXT_KEY = ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts"]
+
+# A script open in the editor, edited, that another program changes; then
+# Ctrl+S and the keys after it typed before the question that Ctrl+S asks
+# can be seen (the server has queued them all for the editor before the
+# program takes the first).
+def typed_ahead(name, keys, answer, then):
+    return (["outside replace %s display 1" % name] + command("doedit " + name)
+            + ["front DoEdit", "xclick DoEdit/textView", "xkey Ctrl+End", "xtype display 3",
+               "outside append %s display 2" % name, "answer user", "xkey Ctrl+S " + keys] + answer + then
+            + ["answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])
+
+
+QUESTIONS += [
+    ("the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, "
+     "the editor keeps the keys",
+     disk_question("esc1.do", "append esc1.do display 2", ["answer user key Escape"],
+                   DOEDIT_NEXT_KEY + ["head esc1.do 100", "answer user key Ctrl+D"])),
+    ("the script editor's question at a save over a file changed on disk, Escape typed ahead with Ctrl+S and z: "
+     "Escape puts the save off, z reaches the editor",
+     typed_ahead("ahead1.do", "Escape z", [], ["front DoEdit", "show DoEdit/textView", "alerts", "head ahead1.do 100"])),
+    ("the same, Return typed ahead: it does not answer the question unseen and reaches the editor once the "
+     "question is answered by a click",
+     typed_ahead("ahead2.do", "Return", ["xclick \"alert/Keep My Text\""],
+                 ["front DoEdit", "xtype z", "show DoEdit/textView", "alerts", "head ahead2.do 100"])),
+]
+
+
+TITLED = [
+    ("the script editor's Save Changes question, Cancel",
+     doedit_question(["answer user title Escape"], DOEDIT_NEXT_KEY + ["answer user key Ctrl+D", "xkey Ctrl+W", "state DoEdit"])),
+    ("the Data Editor's paste question, Cancel",
+     paste_question(["answer user title Escape"], DE_NEXT_KEY + ["alerts"])),
+    ("the script editor's question at a save over a file changed on disk, Keep My Text",
+     disk_question("t1.do", "append t1.do display 2", ["answer user title Return"], DOEDIT_NEXT_KEY + ["head t1.do 100", "answer user key Ctrl+D"])),
+    ("the script editor's question at a save over a file changed on disk, Escape: nothing is saved or reloaded, "
+     "and the next save asks again",
+     disk_question("t3.do", "append t3.do display 2", ["answer user title Escape"],
+                   DOEDIT_NEXT_KEY + ["head t3.do 100", "answer user title Return", "xkey Ctrl+S", "front DoEdit", "alerts",
+                                      "head t3.do 100"])),
+    ("the script editor's question at a save over a file removed from disk, Cancel",
+     disk_question("t2.do", "remove t2.do", ["answer user title Escape"], DOEDIT_NEXT_KEY + ["head t2.do 100", "answer user key Ctrl+D"])),
+]
+
+
+def question_titles():
+    lines = ["#! wm-only",
+             "# Every question shows a title bar under a window manager: each",
+             "# question's title bar clicked (it must be there to click), then the",
+             "# question answered by a real key; the window that asked has the keys",
+             "# again. Made by tables.py."]
+    for what, rows in TITLED:
+        lines += ["# " + what] + rows
+    return lines
+
+
+for name, make in [("keywin", keywin), ("keyptr", keyptr), ("keyframe", keyframe), ("questions", questions),
+                   ("question_titles", question_titles)]:
     with open(os.path.join(here, name + ".gsc"), "w") as f:
         f.write("\n".join(make()) + "\n")

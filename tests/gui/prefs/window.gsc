@@ -1,5 +1,6 @@
-# The Preferences window opens on the pane shown last; its toolbar has the
-# five panes, their icons all of one size.
+# The Preferences window opens on the pane shown last, titled Preferences
+# and the pane; its toolbar has the five panes, their icons all of one
+# size.
 menu openPreferences
 show Preferences
 state Preferences/General

@@ -38,7 +38,7 @@ click main/commandView
 type run sem/sg_box_diagram.do d1
 key Return
 wait
-click SEM/canvas
+click SEM/tabBar
 panel sem.pdf
 key Ctrl+P
 head sem.pdf 5

@@ -79,6 +79,7 @@ key Return
 wait
 click DoEdit/project/outlineView #2
 key Left
+menu newTab
 click DoEdit/textView
 type * kept
 answer "Don't Save"

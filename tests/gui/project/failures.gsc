@@ -1,7 +1,9 @@
 # A project the store refuses opens no window: a damaged file is a file
 # that could not be opened, r(601); a project that cannot be made where
-# it is asked for is a write error, r(693). The Window menu lists no
-# script editor either time.
+# it is asked for is a write error, r(693); a folder of the project's name
+# is said to be one, r(603), and a FIFO could not be opened, r(603), at
+# once (the store never waits on it). The Window menu lists no script
+# editor any time.
 type set linesize 255
 key Return
 wait
@@ -18,6 +20,15 @@ type projmanager bad
 key Return
 wait
 type projmanager /nonexistent/dir/q
+key Return
+wait
+type !mkfifo fbpipe.ovpr; mkdir fbdir.ovpr
+key Return
+wait
+type projmanager fbdir
+key Return
+wait
+type projmanager fbpipe
 key Return
 wait
 show main/winInfoView

@@ -20,7 +20,9 @@ key Return
 wait
 state DoEdit/project/outlineView
 show DoEdit/tabBar
-# the script beside the project tells its window from another
+# a script opened beside the project tells its window from another
+click DoEdit/project/outlineView #0
+menu newTab
 click DoEdit/textView
 type * beside myproj
 click main/commandView
@@ -49,6 +51,11 @@ show main/winInfoView
 # the window is titled by the project while the keys are in its pane,
 # and by its script again when they go back to it
 click DoEdit/project/outlineView #0
+show DoEdit
+menu newTab
+click DoEdit/textView
+show DoEdit
+click DoEdit/project/outlineView
 show DoEdit
 click DoEdit/textView
 show DoEdit

@@ -25,10 +25,14 @@ click main/lockButton
 state main/lockButton
 show main/outlineView
 grab main/variablesContainer vars-pane-properties
-# The value-label box's first entry stands for no value label.
+# The value-label box's first entry stands for no value label; the arrow
+# keys step to it, and Return takes it.
 click main/outlineView 5
 show main/Properties/combo
 key Home
+typed
+key Return
+wait
 typed
 # The dataset's label goes in compound quotes when it holds a double quote.
 click main/outlineView 13

@@ -122,6 +122,22 @@ replace s = char(233) + "t" + char(233)
 javacall DataProbe run, args(getStrHex 1 1, storeStr 1 1 `=char(233)')
 display strlen(s[1]) " " (s[1] == char(233))
 version 14
+* A Trelm view follows its variables when Java drops one before them, in a
+* preserve span too, and restore brings the dropped one back to its column
+drop _all
+set obs 3
+generate x = _n
+generate y = 10*_n
+generate z = 100*_n
+trelm: V = .; ov_view(V, ., "y z")
+capture javacall DataProbe run, args(dropVar 1)
+trelm: V
+preserve
+capture javacall DataProbe run, args(dropVar 1)
+trelm: V
+restore
+trelm: V; V[1,1] = 7; V[1,2] = 8
+list
 * a text holding a byte 0 (U+0000 in Java) goes into a strL whole, as a
 * binary value, which has no text for Java; a str# keeps the text before
 * the byte 0, and a note says so

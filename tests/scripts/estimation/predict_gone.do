@@ -73,7 +73,9 @@ foreach m in "x1, continuous(x1)" "a x1, continuous(x1)" "a b a*b" {
 * a name that now abbreviates a variable: x1 renamed to a longer name, or
 * dropped beside x10, is read through the abbreviation by every shape of
 * term alike, giving what the fit predicts from that variable's values;
-* an ambiguous name, or any abbreviation while varabbrev is off, is refused
+* an ambiguous name, or any abbreviation while varabbrev is off, is refused;
+* a name that now finds a string variable (x1 dropped beside a string x1s,
+* or a string made under x1's own name) is a type mismatch
 use `base', clear
 quietly _regress y c.x1#i.a
 rename x1 x1_old
@@ -83,6 +85,10 @@ drop x10
 set varabbrev off
 _predict double p
 set varabbrev on
+confirm new variable p
+drop x1_old
+gen str3 x1s = "abc"
+_predict double p
 confirm new variable p
 * each line: how x1 came to abbreviate, the fit's return code, _predict's,
 * and the number of observations whose prediction differs from the one
@@ -100,16 +106,18 @@ foreach e in _regress _logit _probit _ologit _oprobit _tobit _cnreg _qreg cox {
   }
   foreach m in "x1" "x1 i.a" "c.x1#i.a" {
     local line
-    foreach how in longer beside ambiguous off {
+    foreach how in longer beside ambiguous off strabbrev strsame {
       use `base', clear
       capture quietly `e' `dep' `m' `opt'
       local fit = _rc
       quietly gen x10 = mod(_n, 4) + 5
       if "`how'" == "beside" quietly replace x1 = x10
       quietly _predict double want
-      if "`how'" == "beside" drop x1
+      if "`how'" == "beside" | substr("`how'", 1, 3) == "str" drop x1
       else rename x1 x1_old
       if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
+      if "`how'" == "strabbrev" quietly gen str3 x1s = "abc"
+      if "`how'" == "strsame" quietly gen str3 x1 = "abc"
       if "`how'" == "off" set varabbrev off
       capture _predict double p
       local rc = _rc
@@ -128,16 +136,18 @@ foreach e in _regress _logit _probit _ologit _oprobit _tobit _cnreg _qreg cox {
 * the saved models' names of the analyses of variance are found the same way
 foreach f in "_anova10 y a x1, continuous(x1)" "_manova y x2 = i.a c.x1" {
   local line
-  foreach how in longer beside ambiguous off {
+  foreach how in longer beside ambiguous off strabbrev strsame {
     use `base', clear
     capture quietly `f'
     local fit = _rc
     quietly gen x10 = mod(_n, 4) + 5
     if "`how'" == "beside" quietly replace x1 = x10
     quietly _predict double want
-    if "`how'" == "beside" drop x1
+    if "`how'" == "beside" | substr("`how'", 1, 3) == "str" drop x1
     else rename x1 x1_old
     if "`how'" != "ambiguous" & "`how'" != "beside" drop x10
+    if "`how'" == "strabbrev" quietly gen str3 x1s = "abc"
+    if "`how'" == "strsame" quietly gen str3 x1 = "abc"
     if "`how'" == "off" set varabbrev off
     capture _predict double p
     local rc = _rc

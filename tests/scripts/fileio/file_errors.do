@@ -55,4 +55,23 @@ save /proc/file_errors, replace
 _export_delimited using /proc/file_errors.csv
 drop _all
 save /proc/file_errors, emptyok
+* a good dataset through a pipe, which cannot be read out of order: each
+* reader says so at once, with the data in memory as they were (a writer
+* fed each try, gone once read or after a few seconds)
+use ../../fixtures/dtaerr/good118, clear
+quietly save fileerr_src
+shell mkfifo fileerr_pipe.dta
+local feed (timeout 5 sh -c 'cat fileerr_src.dta > fileerr_pipe.dta' > /dev/null 2>&1 &) > /dev/null 2>&1
+shell `feed'
+use fileerr_pipe, clear
+shell `feed'
+use x using fileerr_pipe, clear
+display c(N) " " c(k) " " x[1]
+shell `feed'
+describe using fileerr_pipe
+shell `feed'
+_append using fileerr_pipe
+shell `feed'
+_merge using fileerr_pipe
+display c(N) " " c(k) " " x[1]
 shell rm -rf fileerr_*

@@ -59,10 +59,12 @@ trelm: A=J(2,3,1); _diag(A,2-1i); A
 trelm: A=J(2,2,1); _diag(A,"a")
 trelm: A
 trelm: _diag(A,J(2,2,0))
-* Views onto the dataset are refused where an array is written
+* Views onto the dataset take what is written into them
 set obs 1
 generate x = 0
 trelm: V=.; ov_view(V,1,1); _diag(V,1)
+list x
 trelm: _dmatrix_u(V,1)
 * The flag of _vech_u() may be a view: its value 0 keeps the diagonal
+replace x = 0
 trelm: v=J(1,1,0); _vech_u((3),v,V); v

@@ -37,7 +37,7 @@ set obs 6
 generate a = mod(_n-1,3) + 1
 generate x = _n * 1.5
 trelm: ov_view(P=., ., "x"); _mopt_holdxbi(P, 1, h=.); _mopt_xbdelta(P, 1, 1); P'; _mopt_unholdxbi(P, 1, h); P'
-trelm: ov_view(V=., ., "i.a c.x#i.a"); _mopt_unholdxbi(V, 1, J(6,1,0))
+trelm: ov_view(V=., ., "i.a c.x#i.a"); _mopt_unholdxbi(V, 2, J(6,1,0))
 * Gradient block g = sum s x with a constant: (12, 6); a missing regressor skipped (8, 4, v stays 0) or not (v missing)
 trelm: X = (1\2\3); v = 0; _mopt_vecsum(&X, 1, NULL, (2), 1, v), v
 trelm: Xm = (1\.\3); _mopt_vecsum(&Xm, 1, NULL, (2), 1, v, 1), v

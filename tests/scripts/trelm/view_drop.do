@@ -72,3 +72,15 @@ drop _all
 set obs 1
 generate q = 3
 trelm: V[1,.], L[1,.]
+* Inside a preserve span a dropped variable's column names no variable and
+* reads missing; restore brings it back to it.
+drop _all
+set obs 2
+generate a = _n
+generate b = 2*_n
+trelm: P = .; ov_view(P, ., "a b")
+preserve
+drop a
+trelm: ov_viewvars(P); P
+restore
+trelm: ov_viewvars(P); P

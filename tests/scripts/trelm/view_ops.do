@@ -87,6 +87,8 @@ trelm: if (V) 1
 trelm: V # W
 trelm: W++
 trelm: ++V
+* ... but a built-in takes a view as its copy: I() of its value, rowshape()
+* of its cells, and _fillmissing() fills the cells
 trelm: I(W)
 trelm: rowshape(M, 2)
-trelm: _fillmissing(V)
+trelm: _fillmissing(V); V

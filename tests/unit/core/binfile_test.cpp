@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -585,8 +586,9 @@ TEST_F(BinFile, WholeTransfers)
 
 // A read that waits for bytes that do not come (a pipe or FIFO whose
 // writer writes nothing) ends at a Break: the interface's pump, which runs
-// only while the read waits, raises it here. A Break raised before does not
-// keep bytes that are there from being read.
+// while the read waits, raises it here. A worker thread's read takes the
+// bytes that are there whatever Break says: only the interface's thread
+// runs the interface.
 int waiting_pumps = 0;
 struct break_by_pump {
     break_by_pump()
@@ -604,6 +606,29 @@ struct break_by_pump {
         break_flag = break_parked = 0;
     }
 };
+
+// A pipe read only in part (a header, say): closing the reader is no
+// failure and prints nothing, though a pipe cannot take the read-ahead
+// back; a file read in part closes as well.
+TEST_F(BinFile, ReaderClosesWithItsReadAheadUnread)
+{
+    ASSERT_EQ(mkfifo(path("fifo").c_str(), 0600), 0);
+    put("plain", std::string(3000, 'p'));
+    const int holder = open(path("fifo").c_str(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(write(holder, std::string(3000, 'f').data(), 3000), 3000);
+    for (const char* name : {"fifo", "plain"}) {
+        SCOPED_TRACE(name);
+        io_bfile* f = open_file(name, 0);
+        ASSERT_NE(f, nullptr);
+        char b[10];
+        ASSERT_EQ(io_bf_read(f, b, sizeof b), 10);
+        EXPECT_EQ(b[9], name[0]);
+        EXPECT_EQ(io_bf_close(f), 0);
+    }
+    EXPECT_EQ(cap.text(), "");
+    close(holder);
+}
 
 TEST_F(BinFile, BreakEndsAReadThatWaits)
 {
@@ -628,7 +653,10 @@ TEST_F(BinFile, BreakEndsAReadThatWaits)
         break_by_pump brk;
         break_flag = 1;
         ASSERT_EQ(write(p[1], "abc", 3), 3);
-        EXPECT_EQ(io_read_some(p[0], b, sizeof b), 3);
+        int64_t got = 0;
+        std::thread worker([&] { got = io_read_some(p[0], b, sizeof b); });
+        worker.join();
+        EXPECT_EQ(got, 3);
         EXPECT_EQ(waiting_pumps, 0);
     }
     close(p[0]);
@@ -662,6 +690,34 @@ TEST_F(BinFile, BreakEndsAReadThatWaits)
     EXPECT_EQ(cap.text(), "");
     io_bf_close(f);
     close(holder);
+}
+
+// A reader that drains a pipe a page at a time, often enough that the
+// writer never waits long for room: the interface still gets its turn, by
+// the clock, and a Break ends the write long before the 16 MiB are through
+// (they would take seconds at this pace).
+TEST_F(BinFile, BreakEndsAWriteThatASlowReaderKeepsGoing)
+{
+    int p[2];
+    ASSERT_EQ(pipe(p), 0);
+    std::thread reader([&] {
+        char page[4096];
+        while (read(p[0], page, sizeof page) > 0) {
+            const struct timespec pause = {0, 2 * 1000 * 1000};
+            nanosleep(&pause, nullptr);
+        }
+        close(p[0]);
+    });
+    const std::string data(16 << 20, 'x');
+    {
+        break_by_pump brk;
+        errno = 0;
+        EXPECT_EQ(io_write_full64(p[1], data.data(), static_cast<int64_t>(data.size())), -1);
+        EXPECT_EQ(errno, EINTR);
+        EXPECT_EQ(waiting_pumps, 1);
+    }
+    close(p[1]);
+    reader.join();
 }
 
 }  // namespace

@@ -191,6 +191,29 @@ TEST_F(FileStage, ASweepRemovesOnlyTheTemporariesOfEndedWriters)
     EXPECT_EQ(mode_of(at(own + "abcdeg")), 0u);
 }
 
+// A session whose lock nobody holds takes its folders along, whatever they
+// hold (an update's work folder with the tree it unpacked): folders within
+// go too, a link within goes as a link, and what a link names outside stays.
+TEST_F(FileStage, ASweepRemovesAnEndedSessionsFoldersWithoutFollowingLinks)
+{
+    ASSERT_EQ(write_whole(at("outside.txt"), "kept", 0644), 0);
+    ASSERT_EQ(mkdir(at("outside").c_str(), 0700), 0);
+    ASSERT_EQ(write_whole(at("outside/inner.txt"), "kept too", 0644), 0);
+    const std::string lock = "SL99998.000000", work = "SU99998.000001";
+    close(open(at(lock).c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+    for (const char* d : {"", "/bin", "/bin/deep"}) ASSERT_EQ(mkdir(at(work + d).c_str(), 0700), 0);
+    ASSERT_EQ(write_whole(at(work + "/contents"), "list", 0644), 0);
+    ASSERT_EQ(write_whole(at(work + "/bin/deep/tool.sh"), "echo tool", 0644), 0);
+    ASSERT_EQ(symlink("../outside.txt", at(work + "/bin/to-file").c_str()), 0);
+    ASSERT_EQ(symlink("../../outside", at(work + "/bin/deep/to-folder").c_str()), 0);
+
+    temp_leftovers_sweep(scratch_.path());
+    EXPECT_EQ(mode_of(at(work)), 0u);
+    EXPECT_EQ(mode_of(at(lock)), 0u);
+    EXPECT_EQ(slurp(at("outside.txt")), "kept");
+    EXPECT_EQ(slurp(at("outside/inner.txt")), "kept too");
+}
+
 // A device or a FIFO is written in place: it stays what it is, a FIFO's
 // reader gets the bytes, and a folder takes nothing.
 TEST_F(FileStage, DevicesAndFifosAreWrittenInPlace)

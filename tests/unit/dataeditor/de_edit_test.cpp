@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dataeditor/de_filter.h"
+#include "dataeditor/de_keys.h"
 #include "dataeditor/grid_fixture.h"
 
 namespace {
@@ -155,6 +156,61 @@ TEST_F(EditTest, CommitMovesAfterItsCommands)
     EXPECT_FALSE(deg_commit_and_move(&g, g.edit_text, DE_DOWN));
     EXPECT_EQ(g.cur.row, 3);
     EXPECT_EQ(g.move_queue_last, -1);
+}
+
+TEST_F(EditTest, RefusedEditKeepsItsCellByEveryKey)
+{
+    // Text into a numeric variable that holds values (the alert) and a text
+    // no literal can hold (the beep): whichever key commits it, nothing is
+    // queued and nothing moves; the edit goes on over the same cell with
+    // the typed text, so that the retype replaces it there.
+    const int32_t x = add_num("x");
+    add_str("s", 8, "%8s");
+    set_obs(5);
+    for (uint32_t o = 1; o <= 5; ++o) put(x, o, o);
+    open_grid();
+    const struct {
+        int32_t col;
+        const char* text;
+        int32_t key;
+        uint32_t flags;
+    } cases[] = {
+        {1, "abc", DE_KEY_RETURN, 0},         {1, "abc", DE_KEY_RETURN, DE_MOD_SHIFT},
+        {1, "abc", DE_KEY_TAB, 0},            {1, "abc", DE_KEY_TAB, DE_MOD_SHIFT},
+        {1, "abc", DE_KEY_DOWN, 0},           {1, "abc", DE_KEY_RIGHT, 0},
+        {1, "abc", DE_KEY_PAGE_DOWN, 0},      {1, "abc", DE_KEY_END, DE_MOD_CONTROL},
+        {2, "a\"'b", DE_KEY_RETURN, 0},      {2, "a\"'b", DE_KEY_TAB, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " key " + std::to_string(c.key) + " flags " + std::to_string(c.flags));
+        g.cur = {c.col, 3};
+        g.sel = de_sel{DE_SEL_CELL, c.col, 3, c.col, 3};
+        g.editing = 1;
+        g.edit_text = c.text;
+        typed.clear();
+        const size_t alerts_before = alerts.size();
+        const int beeps_before = beeps;
+        EXPECT_TRUE(deg_key_command(&g, c.key, c.flags));
+        EXPECT_TRUE(typed.empty());
+        EXPECT_EQ(alerts.size() + static_cast<size_t>(beeps), alerts_before + static_cast<size_t>(beeps_before) + 1);
+        EXPECT_EQ(g.cur.col, c.col);
+        EXPECT_EQ(g.cur.row, 3);
+        EXPECT_EQ(g.move_queue_last, -1);
+        EXPECT_TRUE(g.editing);
+        EXPECT_EQ(g.edit_text, c.text);
+        EXPECT_TRUE(g.edit_refused);
+    }
+    // The retype is stored in that cell, and the move follows it.
+    g.cur = {1, 3};
+    g.editing = 1;
+    g.edit_text = "555";
+    typed.clear();
+    EXPECT_TRUE(deg_key_command(&g, DE_KEY_RETURN, 0));
+    EXPECT_EQ(typed, (lines{"replace x = 555 in 3"}));
+    EXPECT_FALSE(g.edit_refused);
+    EXPECT_FALSE(g.editing);
+    deg_data_changed(&g, 5);
+    EXPECT_EQ(g.cur.row, 4);
 }
 
 TEST_F(EditTest, ModeSwitches)

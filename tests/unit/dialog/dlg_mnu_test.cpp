@@ -313,4 +313,35 @@ TEST_F(MenuFiles, AMissingMainFileIsReported)
     EXPECT_EQ(r.boxes, lines{"3 file orvel.mnu not found"});
 }
 
+// A folder where a menu file is looked for is said to be one, as the file
+// commands say it; a FIFO's wait for its writer ends at a Break (raised
+// here by the interface's pump), which ends the load with no message.
+TEST_F(MenuFiles, AFolderIsSaidToBeOneAndABreakEndsTheWaitForAFifo)
+{
+    ASSERT_EQ(mkdir(path("sub.mnu").c_str(), 0700), 0);
+    file("orvel.mnu", "\"Data\" ovData {\n#include sub\n\"Back\" back\n}\n");
+    mnu_run r = load();
+    EXPECT_EQ(r.log, lines{"ovData: Back = back"});
+    EXPECT_EQ(r.boxes, lines{"3 file " + path("sub.mnu") + " is a directory"});
+    rmdir(path("sub.mnu").c_str());
+
+    ASSERT_EQ(mkfifo(path("sub.mnu").c_str(), 0600), 0);
+    files_.push_back(path("sub.mnu"));
+    auto* saved_pump = gui_hooks.pump_events;
+    gui_hooks.pump_events = [] { break_flag = 1; };
+    r = load();
+    gui_hooks.pump_events = saved_pump;
+    break_flag = break_parked = 0;
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_TRUE(r.boxes.empty());
+
+    remove(path("orvel.mnu").c_str());
+    ASSERT_EQ(mkdir(path("orvel.mnu").c_str(), 0700), 0);
+    r = load();
+    rmdir(path("orvel.mnu").c_str());
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(r.boxes, lines{"3 file " + path("orvel.mnu") + " is a directory"});
+}
+
 }  // namespace

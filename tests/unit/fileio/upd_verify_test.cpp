@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,9 @@ void write_file(const std::string& path, const std::string& text)
 }  // namespace
 
 // Only a signature over the very bytes, by a key in the folder, holds; a
-// folder's files that are no key are passed over.
+// folder's files that are no key are passed over, and so is what is no
+// file: a FIFO (whose open would wait for a writer for good) and a folder
+// named as a key.
 TEST(UpdVerify, SignatureHoldsOnlyForTheBytesAndTheTrustedKeys)
 {
     scratch_dir scratch("upd-keys");
@@ -60,6 +63,8 @@ TEST(UpdVerify, SignatureHoldsOnlyForTheBytesAndTheTrustedKeys)
     key_pair trusted, stranger;
     write_file(dir + "/junk.pem", "not a key\n");
     write_file(dir + "/other.txt", "");
+    ASSERT_EQ(mkfifo((dir + "/fifo.pem").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.pem").c_str(), 0700), 0);
     trusted.write_public(dir + "/maker.pem");
     const std::string data = std::string(64, 'a') + "  ado/update\n";
     const std::string good = trusted.sign(data);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,12 +175,49 @@ private slots:
         QCOMPARE(alerts_now(), want);
     }
 
+    // Escape answers every question: its button keyed Escape, the escape
+    // answer (on a button that also answers Return, or on none, kept out
+    // of the titles), or its only button. The box's Escape button gives
+    // the same answer as the script's Escape.
+    void escapeAnswersEveryQuestion()
+    {
+        struct row {
+            const char* what;
+            std::vector<kit_alert_button> buttons;
+            std::optional<int> escape;
+            int want;
+            const char* titles;
+        };
+        const std::vector<row> rows = {
+            {"a button keyed Escape", {{"Go", 1000, "Return"}, {"Stop", 1001, "Escape"}}, std::nullopt, 1001, "Go Stop"},
+            {"an answer no button shows", {{"Reload", 1000, ""}, {"Keep", 1001, "Return"}}, 1002, 1002, "Reload Keep"},
+            {"the answer of a button keyed Return", {{"OK", 1000, ""}, {"Cancel", 1001, "Return"}}, 1001, 1001, "OK Cancel"},
+            {"the only button", {{"OK", 7, "Return"}}, std::nullopt, 7, "OK"},
+        };
+        for (const row& r : rows) {
+            kit_alert a;
+            a.message = "m";
+            a.buttons = r.buttons;
+            a.escape_answer = r.escape;
+            kit_answer_queue("Escape", false);
+            QVERIFY2(kit_alert_run(a) == r.want, r.what);
+            const std::vector<std::string> want = {std::string("warning|m||") + r.titles + " -> " + std::to_string(r.want)};
+            QVERIFY2(alerts_now() == want, r.what);
+            QMessageBox* box = kit_alert_last();
+            QVERIFY2(box->escapeButton() != nullptr, r.what);
+            // The unseen button is no title of the box's.
+            int shown = 0;
+            for (QAbstractButton* b : box->buttons()) shown += !b->isHidden();
+            QVERIFY2(shown == static_cast<int>(r.buttons.size()), r.what);
+        }
+    }
+
     void sheetHandlerGetsTheAnswer()
     {
         QWidget window;
         int got = -1;
         kit_answer_queue("1001", false);
-        gui_sheet_alert("m", "A", "B", {}, &window, [&](int a) { got = a; });
+        gui_sheet_alert("m", "A", "BTN_CANCEL", {}, &window, [&](int a) { got = a; });
         QCOMPARE(got, -1);  // the call returns first
         alerts_now();
         QCOMPARE(got, 1001);

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <cstring>
@@ -672,6 +673,39 @@ private slots:
         QCOMPARE(v.zoom(), 20);
         kit_pref_remove("dofileEditorFont");
         kit_pref_set_int("dofileEditorZoomFactor", 0);
+    }
+
+    // The current line's highlight never touches the line above it: the
+    // underscore of _regress, drawn on its line's lowest rows, keeps a row
+    // of its own line's background below it, at every size.
+    void anUnderscoreKeepsARowAboveTheNextLinesHighlight()
+    {
+        for (int size = 8; size <= 24; ++size) {
+            kit_pref_set_text("dofileEditorFont", ("Monospace," + std::to_string(size)).c_str());
+            OVDoEditView v;
+            v.resize(500, 200);
+            set_text_bytes(v, "_regress y x\nsummarize _all");
+            const long second = v.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+            v.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, static_cast<unsigned long>(second));
+            const QImage shot = v.viewport()->grab().toImage();
+            const int x = static_cast<int>(v.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, 0L));
+            const int width = static_cast<int>(v.SendScintilla(QsciScintillaBase::SCI_TEXTWIDTH, 32UL, "_"));
+            const int top = static_cast<int>(v.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, second));
+            QVERIFY2(top > 2 && width > 2, qPrintable(QString::number(size)));
+            // The lowest row of the first line that shows ink under the
+            // underscore, and the rows between it and the highlight.
+            const auto ink = [&](int y) {
+                for (int c = x + 1; c < x + width - 1; ++c)
+                    if (qGray(shot.pixel(c, y)) < 0xd0) return true;
+                return false;
+            };
+            int lowest = top - 1;
+            while (lowest > 0 && !ink(lowest)) --lowest;
+            QVERIFY2(lowest > 0, qPrintable(QString::number(size)));
+            QVERIFY2(lowest < top - 1, qPrintable(QStringLiteral("size %1: the underscore's row %2 touches the next line at %3")
+                                                      .arg(size).arg(lowest).arg(top)));
+        }
+        kit_pref_remove("dofileEditorFont");
     }
 
     void plainEditorShowsNoHighlightAndDefaultMargins()

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "core/prefs.h"
 #include "core/startup.h"
 #include "core/window_title.h"
+#include "graph/devices/gdev_saveas.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_keys.h"
@@ -214,6 +216,56 @@ private slots:
         acc->setSelectedEncoding(12);  // Windows-1252
         QCOMPARE(acc->selectedEncoding(), 12u);
         for (const auto& e : enc) QVERIFY(e.number != 7);  // ICU has no non-lossy ASCII
+    }
+
+    // A save panel's name and its format agree, by keys a user presses:
+    // a name typed with another format's extension chooses that format
+    // (the graph's x.png, PNG), and a format chosen from the list renames
+    // the file's extension; of two formats with one extension the chosen
+    // stays, and a name of another extension keeps it.
+    void aSaveNameAndItsFormatAgree()
+    {
+        QFileDialog* panel = ov_file_panel(true, "t");
+        std::unique_ptr<QFileDialog> owner(panel);
+        auto* acc = new OVAccessoryViewController(panel);
+        ov_panel_set_accessory(panel, acc);
+        ov_filter_list filters;
+        const char* const* l = gw_save_filters(false, true);
+        for (int i = 0; l[i]; i += 2) filters.push_back({QString::fromLatin1(l[i]), QString::fromLatin1(l[i + 1])});
+        acc->addFilters(filters);
+        QCOMPARE(acc->activeExtension(), QStringLiteral("gph"));
+        auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(field);
+        QComboBox* list = acc->button();
+        const auto type = [field](const char* text) {
+            field->selectAll();
+            QTest::keyClicks(field, QString::fromLatin1(text));
+        };
+        type("x.png");
+        QCOMPARE(acc->activeExtension(), QStringLiteral("png"));
+        QCOMPARE(list->currentText(), QStringLiteral("FILE_TYPE_PNG (*.png)"));
+        // Down the list: GIF, and the name follows.
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(acc->activeExtension(), QStringLiteral("gif"));
+        QCOMPARE(field->text(), QStringLiteral("x.gif"));
+        // The maximum JPEG quality chosen stays for a typed x.jpeg.
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentText(), QStringLiteral("FILE_TYPE_JPEG_MAX_QUALITY (*.jpg)"));
+        QCOMPARE(field->text(), QStringLiteral("x.jpg"));
+        type("y.jpeg");
+        QCOMPARE(list->currentText(), QStringLiteral("FILE_TYPE_JPEG_MAX_QUALITY (*.jpg)"));
+        type("y.tiff");
+        QCOMPARE(acc->activeExtension(), QStringLiteral("tif"));
+        // Another extension, or none, leaves the format as chosen.
+        type("notes.v2");
+        QCOMPARE(acc->activeExtension(), QStringLiteral("tif"));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(field->text(), QStringLiteral("notes.v2"));
+        type("Graph");
+        QTest::keyClick(list, Qt::Key_Home);
+        QCOMPARE(acc->activeExtension(), QStringLiteral("gph"));
+        QCOMPARE(field->text(), QStringLiteral("Graph"));
     }
 
     void windowCommandPanels()

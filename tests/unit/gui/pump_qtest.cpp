@@ -8,6 +8,13 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/events.h"
 #include "core/key_ring.h"
 #include "core/startup.h"
 #include "gui/kit/kit_modal.h"
@@ -64,6 +71,48 @@ private slots:
         key_pumping = 1;
         OVApplication::sharedApplication()->eventLoop();
         QVERIFY(kit_pump_idle_waits() > idle);
+    }
+
+    // The engine idle at its prompt has nothing to do until an event comes:
+    // its pump waits for the next one however long it takes, not for the
+    // 10 ms of a wait that wakes by itself, and a timer the interface set
+    // (here 60 ms away) is such an event. With a key for the prompt
+    // already queued it does not wait at all.
+    void idlePumpWaitsForTheNextEvent()
+    {
+        int fired = 0;
+        QTimer::singleShot(60, qApp, [&] { ++fired; });
+        OVApplication::sharedApplication()->idleEventLoop();
+        QCOMPARE(fired, 1);
+
+        QTimer later;
+        later.setSingleShot(true);
+        later.start(5000);
+        int32_t capacity = key_ring_capacity();
+        if (capacity == 0) QCOMPARE(key_ring_alloc(&capacity), 0);
+        QCOMPARE(key_push_command("display 1", 0), 0);
+        OVApplication::sharedApplication()->idleEventLoop();
+        QVERIFY(later.isActive());
+        while (key_ring_nonempty()) key_ring_pop();
+    }
+
+    // Ctrl-C at the terminal the program was started from (the interrupt
+    // signal) ends the idle pump's wait at once as a Break, whichever
+    // thread takes the signal and even when it comes before the wait.
+    void interruptSignalEndsTheIdleWait()
+    {
+        for (const int delay_ms : {0, 40}) {
+            util_break_clear();
+            std::thread sender([delay_ms] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+                kill(getpid(), SIGINT);
+            });
+            if (delay_ms == 0) sender.join();
+            OVApplication::sharedApplication()->idleEventLoop();
+            if (sender.joinable()) sender.join();
+            QVERIFY2(break_flag != 0, delay_ms == 0 ? "signal before the wait" : "signal during the wait");
+            util_break_clear();
+        }
     }
 
     void pollDisabledTouchesNoEvent()

@@ -24,6 +24,8 @@
 #include "graph/record/rec_layer.h"
 #include "graph/record/rec_stream.h"
 #include "gui/cmd/sem/sem_busy.h"
+#include "gui/cmd/sem/sem_signal.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/graphwindow/graph_view.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
@@ -444,6 +446,27 @@ private slots:
             wheel(&v, QPoint(-120, 0));
         }
         QCOMPARE(v.viewBounds(), QRectF(-9, -9, 432, 288));
+    }
+
+    // Without its model the canvas is off, saying why, and the wheel
+    // still scrolls it; the model's coming turns it on again.
+    void anOffCanvasStillScrolls()
+    {
+        sh_scrolled d(300, 200, kOverlap);
+        QVERIFY(d.ok);
+        OVSEMView& v = *d.view;
+        sem_set_model_missing_teller([] {});
+        kit_widgets_rule(nullptr);
+        QVERIFY(!v.isEnabled());
+        QCOMPARE(v.toolTip(), QStringLiteral("SEM_MODEL_NOT_INSTALLED_TIP"));
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&v, &e);
+        QCOMPARE(v.viewBounds(), QRectF(0, -9, 432, 288));
+        sem_set_model_missing_teller(nullptr);
+        kit_widgets_rule(nullptr);
+        QVERIFY(v.isEnabled());
+        QCOMPARE(v.toolTip(), QString());
     }
 
     // A rubber band dragged beyond the canvas's right edge scrolls the

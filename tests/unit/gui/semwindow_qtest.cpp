@@ -15,7 +15,10 @@
 #include "core/key_ring.h"
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_bridge.h"
+#include "gui/cmd/sem/sem_signal.h"
+#include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/sem/sem_propsheet.h"
 #include "gui/sem/sem_tab_item.h"
 #include "gui/sem/sem_window.h"
@@ -40,13 +43,32 @@ class SEMWindowTest : public QObject {
     Q_OBJECT
 private slots:
     // Rename and Adjust Canvas Size say why they are off while their
-    // dialogs are not installed; other commands have nothing to say.
-    void missingDialogsSayWhy()
+    // dialogs are not installed, the model's commands while the model is
+    // not loaded; the canvas's own commands have nothing to say.
+    void itemsOffByARuleSayWhy()
     {
-        QCOMPARE(sem_missing_dialog_tip("renameGraphAction"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__rename.dlg"));
-        QCOMPARE(sem_missing_dialog_tip("adjustWorkspaceAction"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"));
-        QCOMPARE(sem_missing_dialog_tip("Adjust Canvas Size"), QString("DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"));
-        QCOMPARE(sem_missing_dialog_tip("fitInWindow"), QString());
+        const struct {
+            const char* method;
+            const char* why;
+        } rows[] = {
+            {"renameGraphAction", "DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__rename.dlg"},
+            {"adjustWorkspaceAction", "DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"},
+            {"Adjust Canvas Size", "DATA_EDITOR_DIALOG_NOT_INSTALLED_FMT sg__workspace.dlg"},
+            {"estimateAction", "SEM_MODEL_NOT_INSTALLED_TIP"},
+            {"newDocument", "SEM_MODEL_NOT_INSTALLED_TIP"},
+            {"fitInWindow", ""},
+        };
+        // The desktop's teller of the missing model is there.
+        sem_set_model_missing_teller([] {});
+        for (const auto& r : rows) {
+            QAction a(QStringLiteral("item"));
+            kit_action_set_validator(&a, [](QAction*) { return true; });
+            sem_mark_item(&a, QString::fromLatin1(r.method));
+            QCOMPARE(kit_action_validate(&a), !*r.why);
+            QCOMPARE(a.property("unavailable").toString(), QString::fromLatin1(r.why));
+            if (*r.why) QCOMPARE(a.toolTip(), QString::fromLatin1(r.why));
+        }
+        sem_set_model_missing_teller(nullptr);
     }
 
     void busyIndicatorFollowsTheEngine()

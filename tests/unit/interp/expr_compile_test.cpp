@@ -487,10 +487,13 @@ TEST_F(ExprCompileTest, NamesResolveToVariablesFirst)
     obj_free(st);
 }
 
-// A loop's kept line loads each numeric scalar from a slot of its own, which
-// no literal shares even when it holds the scalar's value; a variable of
-// the name comes first as ever, and a string scalar is compiled as always
-// and refused.
+// A compilation that may be kept loads each numeric scalar from a pool slot
+// of its own, which no literal shares even when it holds the same number:
+// compiled again after the scalar changed, the same text reuses the program
+// with the new value in the slot. A variable of the name comes first as
+// ever, a string scalar is folded as always, and a zero of the other sign
+// than a literal zero is folded too, as a compilation with the value in
+// place gives it.
 TEST_F(ExprCompileTest, ScalarsInSlotsOfTheirOwn)
 {
     const double five = 5;
@@ -498,34 +501,65 @@ TEST_F(ExprCompileTest, ScalarsInSlotsOfTheirOwn)
     void* sv = obj_new_copy("sv", OBJ_SCALAR, 0, &five, sizeof five);
     const char short_text[] = "\0hi";
     void* st = obj_new_copy("st", OBJ_SCALAR, 4, short_text, sizeof short_text);
-    auto compile_slots = [&](const char* text, expr_scalar_slots* slots) {
-        capture.clear();
-        tok_init(&cur, text);
-        return expr_compile_scalar_slots(&cur, prog.get(), 3, slots);
-    };
-    expr_scalar_slots slots;
-    ASSERT_EQ(compile_slots("sv+5*sv", &slots), 0) << printed();
+    ASSERT_EQ(compile("sv+5*sv"), 0) << printed();
     EXPECT_EQ(code(), "num 0 num 1 num 2 mul add");
-    ASSERT_EQ(slots.count, 2);
-    EXPECT_FALSE(slots.refused);
-    EXPECT_STREQ(slots.names[0], "sv");
-    EXPECT_STREQ(slots.names[1], "sv");
-    EXPECT_EQ(slots.slot[0], 0);
-    EXPECT_EQ(slots.slot[1], 2);
-    EXPECT_TRUE(std::isnan(prog->num_pool[0]));
-    EXPECT_EQ(prog->num_pool[1], 5);
-    ASSERT_EQ(compile_slots("x+sv", &slots), 0);
+    EXPECT_EQ(prog->num_pool[0], 5);
+    EXPECT_EQ(prog->num_pool[2], 5);
+    EXPECT_EQ(expr_eval_num(nullptr, prog.get(), 1), 30);
+    const double seven = 7;
+    memcpy(sv, &seven, sizeof seven);
+    const uint64_t found = expr_tally.found, compiled = expr_tally.compiled;
+    ASSERT_EQ(compile("sv + 5 * sv"), 0);
+    EXPECT_EQ(expr_tally.found, found + 1) << "the kept program serves the new value";
+    EXPECT_EQ(expr_tally.compiled, compiled);
+    EXPECT_EQ(code(), "num 0 num 1 num 2 mul add");
+    EXPECT_EQ(expr_eval_num(nullptr, prog.get(), 1), 42);
+    ASSERT_EQ(compile("x+sv"), 0);
     EXPECT_EQ(code(), "var 1 num 0 add");
-    EXPECT_EQ(slots.count, 1);
-    ASSERT_EQ(compile_slots("st", &slots), 0);
+    ASSERT_EQ(compile("st"), 0);
     EXPECT_EQ(code(), "text 0");
-    EXPECT_TRUE(slots.refused);
-    // Afterwards scalars are folded as numbers again.
-    ASSERT_EQ(compile("sv+5"), 0);
-    EXPECT_EQ(code(), "num 0 num 0 add");
+    EXPECT_EQ(prog->result_kind, EXPR_STRING);
+    const double minus_zero = -0.0;
+    memcpy(sv, &minus_zero, sizeof minus_zero);
+    ASSERT_EQ(compile("sv-0"), 0);
+    EXPECT_EQ(code(), "num 0 num 0 sub");
+    EXPECT_TRUE(std::signbit(prog->num_pool[0]));
     obj_free(sx);
     obj_free(sv);
     obj_free(st);
+}
+
+// A loop's held program, run again pass after pass, takes each new value of
+// its scalar; a zero of the other sign than its literal zero is refused as
+// a first finding refuses it, and a scalar the store has freed and made
+// again is found anew by its name.
+TEST_F(ExprCompileTest, HeldProgramRunAgain)
+{
+    const double five = 5;
+    void* sv = obj_new_copy("sv", OBJ_SCALAR, 0, &five, sizeof five);
+    ASSERT_EQ(compile("sv-0"), 0) << printed();
+    expr_held held;
+    ASSERT_TRUE(expr_held_take(prog.get(), &held));
+    ASSERT_TRUE(expr_held_ready(&held));
+    EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), 5);
+    const struct {
+        double value;
+        bool ready;
+    } passes[] = {{7, true}, {-2.5, true}, {0.0, true}, {-0.0, false}, {1e300, true}, {-0.0, false}, {3, true}};
+    for (const auto& pass : passes) {
+        memcpy(sv, &pass.value, sizeof pass.value);
+        const uint64_t found = expr_tally.found;
+        EXPECT_EQ(expr_held_again(&held), pass.ready) << pass.value;
+        EXPECT_EQ(expr_tally.found, found + (pass.ready ? 1 : 0)) << pass.value;
+        if (pass.ready) EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), pass.value);
+    }
+    obj_free(sv);
+    const double nine = 9;
+    sv = obj_new_copy("sv", OBJ_SCALAR, 0, &nine, sizeof nine);
+    ASSERT_TRUE(expr_held_again(&held));
+    EXPECT_EQ(expr_eval_num(nullptr, held.prog.get(), 1), 9);
+    obj_free(sv);
+    EXPECT_FALSE(expr_held_again(&held)) << "no scalar of the name";
 }
 
 TEST_F(ExprCompileTest, VisibleVariablesAndOtherTables)

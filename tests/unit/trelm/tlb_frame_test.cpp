@@ -193,9 +193,8 @@ TEST_F(TlFrame, ReshapeTakesOverATemporary)
     tl_release(var);
 }
 
-// Built-ins reading a view go through its accessors; those that write into
-// their argument or take its storage refuse it, and the dataset stays as it
-// was.
+// Built-ins reading a view go through its accessors, or get an array of its
+// cells; those that change that array change the view's cells.
 class TlFrameViews : public TlFrame {
 protected:
     void SetUp() override
@@ -225,7 +224,7 @@ protected:
     ds_ptr ds;
 };
 
-TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
+TEST_F(TlFrameViews, ReadersUseTheCellsWritersChangeThem)
 {
     outcome r = call(builtin_number("diagonal"), {view(2, 2)});
     ASSERT_EQ(r.code, 0);
@@ -253,15 +252,23 @@ TEST_F(TlFrameViews, ReadersUseTheCellsWritersRefuse)
     EXPECT_EQ(r.code, -40);
     drain();
 
-    for (int32_t h : {builtin_number("_fillmissing"), builtin_number("rowshape")}) {
-        tl_matrix* v = view(1, 4);
-        r = h == builtin_number("_fillmissing") ? call(h, {v}) : call(h, {v, real(1)});
-        EXPECT_EQ(r.code, 3103) << h;
-        drain();
-    }
+    r = call(builtin_number("rowshape"), {view(1, 4), real(1)});
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(r.v->cu3, 0);
+    EXPECT_EQ(parts(r.v), (std::vector<double>{-1, 10, -2, 20, -3, 30, -4, 40}));
+    drain();
     for (uint32_t o = 1; o <= 4; ++o) {
         EXPECT_EQ(ds_get_num(ds.get(), 1, o), -double(o));
         EXPECT_EQ(ds_get_num(ds.get(), 2, o), 10.0 * o);
+    }
+    // Observations 2 and 3 are missing once filled through the view.
+    r = call(builtin_number("_fillmissing"), {view(2, 2)});
+    ASSERT_EQ(r.code, 0);
+    drain();
+    for (uint32_t o = 1; o <= 4; ++o) {
+        const bool filled = o == 2 || o == 3;
+        EXPECT_EQ(ds_get_num(ds.get(), 1, o), filled ? MV_SYS : -double(o)) << o;
+        EXPECT_EQ(ds_get_num(ds.get(), 2, o), filled ? MV_SYS : 10.0 * o) << o;
     }
 }
 

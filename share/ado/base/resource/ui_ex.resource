@@ -24,6 +24,7 @@ EXP_LBL_CATEGORIES_FMT = Category: %s
 SCRIPT_ERR_NOT_ALLOWED_WHEN_USING_DOCOMMAND = A command that needs further lines (program define, input) cannot be run this way.
 SCRIPT_ERR_COMMAND_TOO_LONG = The command is longer than 8,192 characters.
 SCRIPT_ERR_COMMAND_RESULTED_IN_NON_ZERO_RETURN_CODE = The command ended with a nonzero return code.
+SCRIPT_ERR_ORVEL_BUSY = Orvel was busy with another command, so this one did not run. Send it again when UtilIsOrvelFree answers 1.
 SCRIPT_ERR_UNRECOGNIZED_SCALAR_NAME = There is no scalar of that name and type.
 SCRIPT_ERR_INVALID_RETURN_TYPE = The value is not a string.
 SCRIPT_ERR_UNABLE_TO_FIND_MATRIX_FMT = Matrix {0} not found.
@@ -41,6 +42,7 @@ PREFS_TB_SYNTAX.MAC = Syntax Highlighting
 PREFS_TB_WINDOWS.MAC = Windows
 PREFS_TB_INTERNET.MAC = Internet
 PREFS_TB_SAVED.MAC = Saved Preferences
+PREFS_WINDOW_TITLE_FMT = Preferences — {0}
 BTN_REPLACE = Replace
 BTN_DELETE = Delete
 BTN_APPLY = Apply
@@ -85,6 +87,7 @@ BTN_KEEP_MY_PROJECT = Keep My Project
 # The SEM builder.
 SEM_MSGBOX_MODEL_NOT_LOADED = The SEM builder's model is not loaded.
 SEM_MSGBOX_MODEL_NOT_LOADED_INFO = Diagrams are drawn and changed by the Trelm object sg__global and the class files behind it, which are loaded at run time. Load the model, then try again.
+SEM_MODEL_NOT_INSTALLED_TIP = Not available: the SEM builder's model (the Trelm object sg__global and its class files) is not installed.
 # The main window: toolbar.
 TB_MANAGE_VARIABLES = Variables Manager
 # The Command window and the Results.
@@ -442,6 +445,7 @@ GRAPH_BTN_PAUSE_RECORDING_TIP = Pause the recording
 GRAPH_BTN_UNPAUSE_RECORDING_TIP = Resume the recording
 GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT = This graph cannot be edited.
 GRAPH_MSGBOX_NOT_LIVE_GRAPH_CANNOT_EDIT_INFO = The Graph Editor edits only graphs drawn by the graph commands (graph twoway, graph bar ...), whose programs are not installed with Orvel. Graphs drawn by gr7 or gdi, and graphs read from files, are shown, printed and saved but cannot be edited.
+GRAPH_EDITOR_NOT_LIVE_GRAPH_TIP = Not available: the Graph Editor edits only graphs drawn by the graph commands, whose programs are not installed.
 GRAPH_MSGBOX_CHANGED_BUT_NOT_SAVED = The graph has changes that have not been saved.
 GRAPH_MSGBOX_RECORDING_HAS_NOT_BEEN_SAVED = The recording has not been saved.
 GRAPH_MSGBOX_ERROR_SAVING_RECORDING_FMT = The recording could not be saved as %s.

@@ -54,6 +54,23 @@ sem_item_state sc_step(const ginfodf* c, bool undo)
 
 }  // namespace
 
+bool sem_method_needs_model(const std::string& method)
+{
+    // The model's commands (sem_act_by_name and the tagged items), the
+    // selection the canvas reports to it, and a diagram's new and saved
+    // forms, which only the model makes.
+    static const char* const signals[] = {
+        "undo", "redo", "cloneAction", "estimateAction", "clearEstimatesAction", "showEstimatesAction",
+        "standardizedAction", "confidenceLevelAction", "groupPopupButtonAction", "alignAction",
+        "selectVariablesAction", "selectConnectionsAction", "settingsAction", "settingsVariablesAction",
+        "settingsConnectionsAction", "selectAll", "deleteAction", "deselectObjectAction", "newDocument",
+        "saveDocument", "saveDocumentAs",
+    };
+    for (const char* s : signals)
+        if (method == s) return true;
+    return false;
+}
+
 const char* sem_tagged_action(const std::string& method, int32_t tag)
 {
     if (method == "alignAction") return sc_find(sc_align, tag);

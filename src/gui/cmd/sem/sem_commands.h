@@ -15,6 +15,12 @@
 // the method does not know.
 const char* sem_tagged_action(const std::string& method, int32_t tag);
 
+// Whether the canvas's command of that method (a menu item's, a toolbar
+// button's, a window action's: "undo", "cloneAction", "estimateAction",
+// "alignAction", "newDocument" ...) does nothing but send the builder's
+// model a signal, so that it can never work while the model is not loaded.
+bool sem_method_needs_model(const std::string& method);
+
 // What a menu or toolbar item shows for a diagram's canvas (null: no
 // diagram, and every item is disabled). The title is a menu-text key
 // with, for Undo and Redo, the model's step after " - "; a toolbar item

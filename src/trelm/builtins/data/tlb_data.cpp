@@ -103,7 +103,7 @@ struct whole_data_range {
 int32_t esample_var()
 {
     for (uint32_t v = ds_K; v >= 1; --v)
-        if (strcmp(ds_nam + static_cast<int64_t>(v - 1) * DS_NAME_SIZE, "(e)") == 0) return static_cast<int32_t>(v);
+        if (tl_ds_is_marker(static_cast<int32_t>(v))) return static_cast<int32_t>(v);
     return 0;
 }
 
@@ -120,7 +120,7 @@ int32_t name_ref(const void* block, bool abbrev, bool report)
     if (n == 0) return 0;
     const std::string name(s, static_cast<size_t>(n));
     const int32_t v = ds_var_lookup(name.c_str(), abbrev ? 1 : 0, report ? 1 : 0);
-    if (v < 1 || static_cast<uint32_t>(v) > ds_K) return tl_bi_fail(3500), -2;
+    if (v < 1 || static_cast<uint32_t>(v) > ds_K || tl_ds_is_marker(v)) return tl_bi_fail(3500), -2;
     return v;
 }
 
@@ -300,9 +300,10 @@ bool cell_arg(tl_matrix* v, double* out)
 // dataset (no error).
 bool cell_at(double o, double v, int64_t* obs, uint32_t* var)
 {
-    if (!(o >= 1 && o < double(ds_N) + 1) || !(v >= 1 && v < double(ds_K) + 1)) return false;
+    const int32_t x = tl_ds_var_number(v);
+    if (!(o >= 1 && o < double(ds_N) + 1) || x == 0) return false;
     *obs = static_cast<int64_t>(o);
-    *var = static_cast<uint32_t>(v);
+    *var = static_cast<uint32_t>(x);
     return true;
 }
 
@@ -453,12 +454,11 @@ int tl_ds_varsel_fill(int32_t* ncols, int32_t* out, const tl_matrix* j, int32_t 
             }
             if (v < 0) return 1;
         } else {
-            const double x = tl_real_at(j, k);
-            if (!(x >= 1 && x < double(ds_K) + 1)) {
+            v = tl_ds_var_number(tl_real_at(j, k));
+            if (v == 0) {
                 tl_errcode = 3300;
                 return 1;
             }
-            v = static_cast<int32_t>(x);
         }
         out[k] = v;
         *ncols = k + 1;
@@ -476,11 +476,12 @@ int32_t tl_ds_var_ref(const tl_matrix* m, int64_t k, int mode)
         tl_errcode = 3300;
         return -2;
     }
-    if (!(x >= 1 && x < double(ds_K) + 1)) {
+    const int32_t v = tl_ds_var_number(x);
+    if (v == 0) {
         tl_errcode = 3300;
         return -2;
     }
-    return static_cast<int32_t>(x);
+    return v;
 }
 
 int32_t tl_ds_var_ref_entry(const tl_matrix* m, int64_t k, int mode) { return tl_ds_var_ref(m, k, mode); }
@@ -693,19 +694,19 @@ std::span<const tlb_row> tlb_data_rows()
 {
     static constexpr tlb_row rows[] = {
         // The dataset: copies, stores, cells and views.
-        {"ov_data", 600, tlb_ov_data, 1, 0, 2, 3},
-        {"ov_sdata", 601, tlb_ov_sdata, 2, 0, 2, 3},
-        {"ov_store", 602, tlb_ov_store, 0, 0, 3, 4},
-        {"ov_sstore", 603, tlb_ov_sstore, 0, 0, 3, 4},
-        {"_ov_data", 604, tlb__ov_data, 1, 1, 2, 2},
-        {"_ov_sdata", 605, tlb__ov_sdata, 2, 1, 2, 2},
-        {"_ov_store", 606, tlb__ov_store, 0, 0, 3, 3},
-        {"_ov_sstore", 607, tlb__ov_sstore, 0, 0, 3, 3},
-        {"_ov_strlpart", 608, tlb__ov_strlpart, 2, 1, 3, 3},
+        {"ov_data", 600, tlb_ov_data, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
+        {"ov_sdata", 601, tlb_ov_sdata, 2, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
+        {"ov_store", 602, tlb_ov_store, 0, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
+        {"ov_sstore", 603, tlb_ov_sstore, 0, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_data", 604, tlb__ov_data, 1, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_sdata", 605, tlb__ov_sdata, 2, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_store", 606, tlb__ov_store, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_sstore", 607, tlb__ov_sstore, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_strlpart", 608, tlb__ov_strlpart, 2, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
         {"ov_varindex", 609, tlb_ov_varindex, 1, 3, 1, 2},
-        {"_ov_varindex", 610, tlb__ov_varindex, 1, 3, 1, 2},
-        {"ov_view", 611, tlb_ov_view, 0, 0, 3, 4},
-        {"ov_sview", 612, tlb_ov_sview, 0, 0, 3, 4},
+        {"_ov_varindex", 610, tlb__ov_varindex, 1, 3, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_view", 611, tlb_ov_view, 0, 0, 3, 4, TLB_VIEWS_BUT_FIRST},
+        {"ov_sview", 612, tlb_ov_sview, 0, 0, 3, 4, TLB_VIEWS_BUT_FIRST},
         {"ov_subview", 613, tlb_ov_subview, 0, 0, 4, 4},
         {"ov_viewvars", 614, tlb_ov_viewvars, 1, 3, 1, 1},
         {"ov_viewobs", 615, tlb_ov_viewobs, 1, 0, 1, 1},

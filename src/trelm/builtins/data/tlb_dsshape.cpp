@@ -13,6 +13,7 @@
 #include "data/dataset.h"
 #include "data/dmprims.h"
 #include "interp/syntax/names.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -200,20 +201,20 @@ void sh_dropkeep_vars(int32_t m, bool keep, const char* name)
         tl_errcode = 3300;
         return;
     }
-    const int32_t e = sh_var_named("(e)");
     std::vector<int32_t> vars(std::max<size_t>(static_cast<size_t>(j->u2), ds_K + 1));
     for (int32_t k = 0; k < j->u2; ++k) {
         int32_t v;
         if (j->cu2 == TL_REAL) {
             const double x = sh_reals(j)[k];
             v = sh_is_missing(x) ? 0 : tl_round_int(x);
-            if (v < 1 || v > static_cast<int32_t>(ds_K) || v == e) v = 0;
+            if (v < 1 || v > static_cast<int32_t>(ds_K)) v = 0;
         } else {
             const void* s = sh_slots(j)[k];
             const std::string nm(tl_str_bytes(s), static_cast<size_t>(tl_str_len(s)));
             v = nm.empty() || nm.find('\0') != std::string::npos ? 0 : sh_var_named(nm.c_str());
         }
-        if (v == 0) {
+        // The estimation-sample marker is named neither way.
+        if (v == 0 || tl_ds_is_marker(v)) {
             tl_errcode = 3300;
             return;
         }
@@ -398,15 +399,15 @@ std::span<const tlb_row> tlb_dsshape_rows()
         {"_ov_addobs", 1506, tlb__ov_addobs, 1, 1, 1, 2},
         {"ov_addvar", 1507, tlb_ov_addvar, 1, 3, 2, 3},
         {"_ov_addvar", 1508, tlb__ov_addvar, 1, 3, 2, 3},
-        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1},
+        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1, TLB_VIEWS_AS_ARRAYS},
         {"ov_tempname", 1510, tlb_ov_tempname, 2, 3, 0, 1},
         {"ov_tempfilename", 1511, tlb_ov_tempfilename, 2, 3, 0, 1},
-        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1},
-        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1},
-        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1},
-        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1},
-        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1},
-        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1},
+        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;
 }

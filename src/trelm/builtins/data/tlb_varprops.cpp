@@ -24,6 +24,7 @@
 #include "interp/syntax/syntax.h"
 #include "interp/syntax/tsops.h"
 #include "interp/syntax/varlist.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_view.h"
 
@@ -65,7 +66,7 @@ int32_t vp_var_arg(tl_matrix* a)
     if (a->cu2 != TL_REAL) return tl_bi_fail(3255), 0;
     const double x = static_cast<const double*>(a->data)[0];
     const int32_t v = x >= MV_SYS || x != x ? 0 : tl_round_int(x);
-    if (v < 1 || v > static_cast<int32_t>(ds_K)) return tl_bi_fail(3300), 0;
+    if (v < 1 || v > static_cast<int32_t>(ds_K) || tl_ds_is_marker(v)) return tl_bi_fail(3300), 0;
     return v;
 }
 
@@ -180,12 +181,11 @@ void tlb_ov_varname(int32_t m)
     const int32_t n = k->u2;
     std::vector<int32_t> vars(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
-        const double x = tl_real_at(k, i);
-        if (!(x >= 1 && x < double(ds_K) + 1)) {
+        vars[size_t(i)] = tl_ds_var_number(tl_real_at(k, i));
+        if (vars[size_t(i)] == 0) {
             tl_errcode = 3300;
             return;
         }
-        vars[size_t(i)] = static_cast<int32_t>(x);
     }
     tl_matrix* r = tl_new_matrix(TL_STRING, 1, n);
     if (!r) return;
@@ -453,19 +453,19 @@ std::span<const tlb_row> tlb_varprops_rows()
 {
     static constexpr tlb_row rows[] = {
         {"ov_varname", 1518, tlb_ov_varname, 2, 3, 1, 2},
-        {"ov_vartype", 1519, tlb_ov_vartype, 2, 1, 1, 1},
-        {"ov_isnumvar", 1520, tlb_ov_isnumvar, 1, 1, 1, 1},
-        {"ov_isstrvar", 1521, tlb_ov_isstrvar, 1, 1, 1, 1},
-        {"ov_varrename", 1522, tlb_ov_varrename, 0, 0, 2, 2},
-        {"ov_varformat", 1523, tlb_ov_varformat, 0, 0, 1, 2},
-        {"ov_varlabel", 1524, tlb_ov_varlabel, 0, 0, 1, 2},
-        {"ov_varvaluelabel", 1525, tlb_ov_varvaluelabel, 0, 0, 1, 2},
-        {"ov_isname", 1526, tlb_ov_isname, 1, 1, 1, 1},
-        {"ov_isvarname", 1527, tlb_ov_isvarname, 1, 1, 1, 1},
-        {"ov_isfmt", 1528, tlb_ov_isfmt, 1, 1, 1, 1},
-        {"ov_isnumfmt", 1529, tlb_ov_isnumfmt, 1, 1, 1, 1},
-        {"ov_isstrfmt", 1530, tlb_ov_isstrfmt, 1, 1, 1, 1},
-        {"_ov_varlist", 1531, tlb__ov_varlist, 0, 1, 3, 3},
+        {"ov_vartype", 1519, tlb_ov_vartype, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isnumvar", 1520, tlb_ov_isnumvar, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isstrvar", 1521, tlb_ov_isstrvar, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_varrename", 1522, tlb_ov_varrename, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_varformat", 1523, tlb_ov_varformat, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_varlabel", 1524, tlb_ov_varlabel, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_varvaluelabel", 1525, tlb_ov_varvaluelabel, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isname", 1526, tlb_ov_isname, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isvarname", 1527, tlb_ov_isvarname, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isfmt", 1528, tlb_ov_isfmt, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isnumfmt", 1529, tlb_ov_isnumfmt, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_isstrfmt", 1530, tlb_ov_isstrfmt, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"_ov_varlist", 1531, tlb__ov_varlist, 0, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
         {"_ov_ivarlist", 1532, tlb__ov_ivarlist, 2, 3, 1, 1},
         {"_ov_unab", 1533, tlb__ov_unab, 0, 0, 1, 2},
     };

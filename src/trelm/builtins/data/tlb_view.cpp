@@ -246,7 +246,8 @@ void tlb_ov_viewvars(int32_t m)
     const tl_fv_table* ctx = tl_view_context(V);
     for (int32_t k = 0; k < V->u2; ++k) {
         if (V->cu3 <= TL_VIEW_LIST) {
-            out[k] = cols[k];
+            // A column whose variable is gone names none.
+            out[k] = cols[k] > 0 ? cols[k] : 0;
             continue;
         }
         // An op.var column names a variable only when it is one plain

@@ -324,7 +324,7 @@ void afm_bi_arfimaacf(int32_t m)
 
 // Built-in numbers 1820 and 1821.
 constexpr tlb_row afm_arfima_rows[] = {
-    {"_hypergeometricseries_u", 1820, afm_bi_hyperseries, 1, 1, 5, 7},
+    {"_hypergeometricseries_u", 1820, afm_bi_hyperseries, 1, 1, 5, 7, TLB_VIEWS_AS_ARRAYS},
     {"arfimaacf_u", 1821, afm_bi_arfimaacf, 1, 4, 7, 7},
 };
 

@@ -91,7 +91,7 @@ void tlb_boxcox_smearing_u(int32_t nargs)
 std::span<const tlb_row> tlb_boxcox_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_boxcox_smearing_u", 2542, tlb_boxcox_smearing_u, 1, 0, 4, 4},
+        {"_boxcox_smearing_u", 2542, tlb_boxcox_smearing_u, 1, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;
 }

@@ -289,8 +289,8 @@ void bi__margins_parse(int32_t m)
 
 constexpr tlb_row contrast_rows[] = {
     {"contrastmat", 1902, bi_contrastmat, 1, 0, 2, 6},
-    {"_contrast_parse", 2390, bi__contrast_parse, 1, 1, 10, 10},
-    {"_margins_parse", 593, bi__margins_parse, 1, 1, 8, 8},
+    {"_contrast_parse", 2390, bi__contrast_parse, 1, 1, 10, 10, TLB_VIEWS_AS_ARRAYS},
+    {"_margins_parse", 593, bi__margins_parse, 1, 1, 8, 8, TLB_VIEWS_AS_ARRAYS},
 };
 
 }  // namespace

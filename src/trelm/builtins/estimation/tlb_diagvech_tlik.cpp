@@ -272,8 +272,8 @@ void bi_nogaps(int32_t m)
 }
 
 constexpr tlb_row tdist_rows[] = {
-    {"_dvech_gapsfast_tdist_u", 1740, bi_gapsfast, 1, 1, 22, 22},
-    {"_dvech_nogaps_tdist_u", 1741, bi_nogaps, 1, 1, 20, 20},
+    {"_dvech_gapsfast_tdist_u", 1740, bi_gapsfast, 1, 1, 22, 22, TLB_VIEWS_AS_ARRAYS},
+    {"_dvech_nogaps_tdist_u", 1741, bi_nogaps, 1, 1, 20, 20, TLB_VIEWS_AS_ARRAYS},
 };
 
 }  // namespace

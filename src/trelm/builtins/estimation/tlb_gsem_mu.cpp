@@ -345,7 +345,7 @@ void tlb_gsem_mu(int32_t m)
 std::span<const tlb_row> tlb_gsem_mu_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_mu", 2480, tlb_gsem_mu, 1, 0, 10, 10},
+        {"__gsem_mu", 2480, tlb_gsem_mu, 1, 0, 10, 10, TLB_VIEWS_BUT_FIRST},
     };
     return rows;
 }

@@ -312,7 +312,7 @@ void bi_em_haplotype(int32_t m)
 std::span<const tlb_row> tlb_haplo_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_geno2haplo_u", 2648, bi_geno2haplo, 1, 0, 6, 6},
+        {"_geno2haplo_u", 2648, bi_geno2haplo, 1, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
         {"_em_haplotype_u", 2649, bi_em_haplotype, 1, 1, 7, 7},
     };
     return rows;

@@ -305,9 +305,9 @@ namespace {
 constexpr tlb_row mopt_rows[] = {
     {"_mopt_xb", 2000, tlb__mopt_xb, 1, 4, 8, 8},
     {"_mopt_xbmat", 2001, tlb__mopt_xbmat, 0, 0, 7, 7},
-    {"_mopt_holdxbi", 2002, tlb__mopt_holdxbi, 0, 0, 3, 3},
-    {"_mopt_unholdxbi", 2003, tlb__mopt_unholdxbi, 0, 0, 3, 3},
-    {"_mopt_xbdelta", 2004, tlb__mopt_xbdelta, 0, 0, 3, 3},
+    {"_mopt_holdxbi", 2002, tlb__mopt_holdxbi, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+    {"_mopt_unholdxbi", 2003, tlb__mopt_unholdxbi, 0, 0, 3, 3, tlb_view_arg(2) | tlb_view_arg(3)},
+    {"_mopt_xbdelta", 2004, tlb__mopt_xbdelta, 0, 0, 3, 3, tlb_view_arg(2) | tlb_view_arg(3)},
     {"_mopt_vecsum", 2005, tlb__mopt_vecsum, 1, 3, 6, 7},
     {"_mopt_oldvecsum", 655, tlb__mopt_oldvecsum, 1, 3, 6, 6},
     {"_mopt_matsum_xx", 2006, tlb__mopt_matsum_xx, 1, 0, 5, 6},
@@ -326,8 +326,8 @@ constexpr tlb_row mopt_rows[] = {
     {"_mopt_oprobit_e2", 2017, tlb__mopt_oprobit_e2, 0, 0, 10, 10},
     {"_mopt_mlogit_d2", 2018, tlb__mopt_mlogit_d2, 0, 0, 9, 9},
     {"_mopt_mlogit_e2", 2019, tlb__mopt_mlogit_e2, 0, 0, 9, 9},
-    {"__ivfprobit_DlnrDV_loop", 2020, tlb___ivfprobit_DlnrDV_loop, 0, 0, 3, 3},
-    {"__ivfprobit_DxbDV_loop", 2021, tlb___ivfprobit_DxbDV_loop, 0, 0, 6, 6},
+    {"__ivfprobit_DlnrDV_loop", 2020, tlb___ivfprobit_DlnrDV_loop, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+    {"__ivfprobit_DxbDV_loop", 2021, tlb___ivfprobit_DxbDV_loop, 0, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
 };
 
 }  // namespace

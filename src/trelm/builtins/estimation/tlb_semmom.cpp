@@ -244,8 +244,8 @@ void tlb_cov_ss(int32_t nargs)
 std::span<const tlb_row> tlb_semmom_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_cov_ms", 2564, tlb_cov_ms, 1, 0, 2, 3},
-        {"_cov_ss", 2565, tlb_cov_ss, 1, 0, 3, 4},
+        {"_cov_ms", 2564, tlb_cov_ms, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
+        {"_cov_ss", 2565, tlb_cov_ss, 1, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;
 }

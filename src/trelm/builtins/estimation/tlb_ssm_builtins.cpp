@@ -441,7 +441,7 @@ void bi_solvelower_u(int32_t argc)
 
 constexpr tlb_row ssm_rows[] = {
     {"_kf_update_u", 546, bi_kf_update_u, 1, 1, 3, 4},
-    {"_solvelower_u", 548, bi_solvelower_u, 0, 0, 3, 6},
+    {"_solvelower_u", 548, bi_solvelower_u, 0, 0, 3, 6, TLB_VIEWS_AS_ARRAYS},
     {"_ss_evalfilter_u", 549, bi_ss_evalfilter_u, 1, 1, 4, 5},
     {"_ss_F_u", 550, bi_ss_F_u, 0, 0, 3, 3},
     {"_ss_hessian_u", 561, bi_ss_hessian_u, 1, 1, 2, 2},

@@ -17,6 +17,7 @@
 #include "core/output.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "trelm/builtins/data/tlb_esample.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/builtins/tlb_kernel_args.h"
 #include "trelm/vm/tlv_value.h"
@@ -134,7 +135,8 @@ void bi_getpinfoi(int32_t m)
     tl_matrix* W = tl_arg(m, 3);
     const int64_t var = xt_int(vd);
     if (P->u1 > 0 && (P->u2 < 7 || T->u2 < 4 || W->u1 < P->u1)) return void(tl_bi_fail(3200));
-    if (P->u1 > 0 && (var < 1 || var > int64_t(ds_K))) return void(tl_bi_fail(3301));
+    if (P->u1 > 0 && (var < 1 || var > int64_t(ds_K) || tl_ds_is_marker(static_cast<int32_t>(var))))
+        return void(tl_bi_fail(3301));
     if (P->u1 > 0 && !ds_is_numeric(ds_var_type(ds_current, static_cast<uint32_t>(var)))) return void(tl_bi_fail(3253));
     double* p = D(P);
     const double* t = CD(T);
@@ -809,11 +811,11 @@ void bi_mka3j_sysi(int32_t m)
 
 constexpr tlb_row xtdpd_rows[] = {
     {"_xtdpd_getpinfoi", 1913, bi_getpinfoi, 0, 0, 4, 4},
-    {"_xtdpd_mkzlev_infoi", 1914, bi_mkzlev_infoi, 0, 0, 2, 2},
+    {"_xtdpd_mkzlev_infoi", 1914, bi_mkzlev_infoi, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
     {"_xtdpd_update_tinfoi", 1915, bi_update_tinfoi, 0, 0, 7, 7},
     {"_xtdpd_mkzi", 1916, bi_mkzi, 0, 0, 7, 7},
-    {"_xtdpd_inmult3i", 1917, bi_inmult3i, 0, 0, 18, 18},
-    {"_xtdpd_inmult4i", 1918, bi_inmult4i, 0, 0, 10, 10},
+    {"_xtdpd_inmult3i", 1917, bi_inmult3i, 0, 0, 18, 18, TLB_VIEWS_AS_ARRAYS},
+    {"_xtdpd_inmult4i", 1918, bi_inmult4i, 0, 0, 10, 10, TLB_VIEWS_AS_ARRAYS},
     {"_xtdpd_glsaccum3i", 1919, bi_glsaccum3i, 0, 0, 8, 8},
     {"_xtdpd_level_mka2i", 1920, bi_level_mka2i, 0, 0, 13, 13},
     {"_xtdpd_mka3ji", 1921, bi_mka3ji, 0, 0, 10, 10},

@@ -246,20 +246,20 @@ std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Directories and path texts.
-        {"_mkdir", 1460, b_mkdir, 1, 1, 1, 2},
+        {"_mkdir", 1460, b_mkdir, 1, 1, 1, 2, TLB_VIEWS_AS_ARRAYS},
         {"pwd", 1461, b_pwd, 2, 1, 0, 0},
-        {"direxists", 1462, b_direxists, 1, 1, 1, 1},
-        {"dir", 1463, b_dir, 2, 4, 3, 4},
-        {"pathisurl", 1464, b_pathisurl, 1, 1, 1, 1},
-        {"pathisabs", 1465, b_pathisabs, 1, 1, 1, 1},
-        {"pathasciisuffix", 1466, b_pathasciisuffix, 1, 1, 1, 1},
-        {"pathorvelsuffix", 1467, b_pathorvelsuffix, 1, 1, 1, 1},
-        {"pathsuffix", 1468, b_pathsuffix, 2, 1, 1, 1},
-        {"pathrmsuffix", 1469, b_pathrmsuffix, 2, 1, 1, 1},
-        {"adosubdir", 1470, b_adosubdir, 2, 1, 1, 1},
-        {"pathbasename", 1471, b_pathbasename, 2, 1, 1, 1},
-        {"pathjoin", 1472, b_pathjoin, 2, 1, 2, 2},
-        {"prochome", 1473, b_prochome, 2, 1, 2, 2},
+        {"direxists", 1462, b_direxists, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"dir", 1463, b_dir, 2, 4, 3, 4, TLB_VIEWS_AS_ARRAYS},
+        {"pathisurl", 1464, b_pathisurl, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathisabs", 1465, b_pathisabs, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathasciisuffix", 1466, b_pathasciisuffix, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathorvelsuffix", 1467, b_pathorvelsuffix, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathsuffix", 1468, b_pathsuffix, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathrmsuffix", 1469, b_pathrmsuffix, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"adosubdir", 1470, b_adosubdir, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathbasename", 1471, b_pathbasename, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"pathjoin", 1472, b_pathjoin, 2, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"prochome", 1473, b_prochome, 2, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;
 }

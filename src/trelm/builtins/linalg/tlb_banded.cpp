@@ -313,7 +313,7 @@ void bnd_bi_multfull(int32_t m)
 
 // Built-in numbers 1810 to 1819.
 constexpr tlb_row bnd_banded_rows[] = {
-    {"SPMATbandedmake", 1810, bnd_bi_make, 1, 0, 3, 3},
+    {"SPMATbandedmake", 1810, bnd_bi_make, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
     {"SPMATbandedunmake", 1811, bnd_bi_unmake, 1, 0, 3, 3},
     {"_SPMATbandedtranspose", 1812, bnd_bi_transpose, 0, 0, 3, 3},
     {"SPMATbandedtrace", 1813, bnd_bi_trace, 1, 1, 3, 3},

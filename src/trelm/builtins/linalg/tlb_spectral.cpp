@@ -387,9 +387,9 @@ void bi_eigen_la(int32_t)
 }
 
 constexpr tlb_row spectral_rows[] = {
-    {"_symeigen_la", 1209, bi_symeigen_la, 1, 1, 4, 4},
-    {"_svd_la", 1210, bi_svd_la, 1, 1, 0, TL_ANY_ARGS},
-    {"_eigen_la", 1211, bi_eigen_la, 1, 1, 6, 6},
+    {"_symeigen_la", 1209, bi_symeigen_la, 1, 1, 4, 4, TLB_VIEWS_AS_ARRAYS},
+    {"_svd_la", 1210, bi_svd_la, 1, 1, 0, TL_ANY_ARGS, TLB_VIEWS_AS_ARRAYS},
+    {"_eigen_la", 1211, bi_eigen_la, 1, 1, 6, 6, TLB_VIEWS_AS_ARRAYS},
 };
 
 }  // namespace

@@ -568,7 +568,7 @@ void bi_ghk(int32_t m)
 
 constexpr tlb_row ghk_rows[] = {
     {"ghalton", 1900, bi_ghalton, 1, 4, 3, 3},
-    {"_ghk", 1901, bi_ghk, 5, 3, 3, 4},
+    {"_ghk", 1901, bi_ghk, 5, 3, 3, 4, TLB_VIEWS_AS_ARRAYS},
 };
 
 }  // namespace

@@ -304,12 +304,12 @@ std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Printing and formatting.
-        {"displayas", 1440, b_displayas, 0, 0, 1, 1},
+        {"displayas", 1440, b_displayas, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
         {"displayflush", 1441, b_displayflush, 0, 0, 0, 0},
         {"display", 1442, b_display, 0, 0, 1, 2},
-        {"printf", 1443, b_printf<false>, 0, 0, 1, 200},
-        {"errprintf", 1444, b_printf<true>, 0, 0, 1, 200},
-        {"sprintf", 1445, b_sprintf, 2, 1, 1, 200},
+        {"printf", 1443, b_printf<false>, 0, 0, 1, 200, TLB_VIEWS_AS_ARRAYS},
+        {"errprintf", 1444, b_printf<true>, 0, 0, 1, 200, TLB_VIEWS_AS_ARRAYS},
+        {"sprintf", 1445, b_sprintf, 2, 1, 1, 200, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;
 }

@@ -7,6 +7,7 @@
 
 #include "core/missing.h"
 #include "trelm/builtins/tlb_frame.h"
+#include "trelm/vm/tlv_view.h"
 
 int tlx_enter(const char* name)
 {
@@ -48,30 +49,40 @@ int32_t tlx_trunc(double x)
     return static_cast<int32_t>(std::trunc(x));
 }
 
-// A view onto the dataset (organisation other than 0) has no elements of
-// its own here: until the machine reads views through the dataset, its
-// elements read as missing and as "".
+// A view onto the dataset is read and written through its cells, as its
+// copy would be.
 double tlx_real_at(const tl_matrix* v, int64_t k)
 {
-    if (v->cu3 != 0 || !v->data || int64_t(v->u1) * v->u2 <= k) return MV_SYS;
+    if (!v->data || int64_t(v->u1) * v->u2 <= k) return MV_SYS;
+    if (v->cu3 != 0) return tl_view_refresh(v) ? MV_SYS : tl_view_get_lin(v, k);
     return static_cast<const double*>(v->data)[k];
 }
 
 std::string tlx_str_at(const tl_matrix* v, int64_t k)
 {
-    if (v->cu3 != 0 || !v->data || int64_t(v->u1) * v->u2 <= k) return {};
+    if (!v->data || int64_t(v->u1) * v->u2 <= k) return {};
+    if (v->cu3 != 0) {
+        char buf[TL_VIEW_STRBUF];
+        return tl_view_get_str_lin(v, k, buf);
+    }
     return std::string(tl_str_bytes(static_cast<void* const*>(v->data)[k]));
 }
 
 void tlx_set_real(tl_matrix* v, double x)
 {
-    if (v && v->cu3 == 0 && v->cu2 == TL_REAL && v->data && v->u1 >= 1 && v->u2 >= 1)
+    if (!v || v->cu2 != TL_REAL || !v->data || v->u1 < 1 || v->u2 < 1) return;
+    if (v->cu3 != 0)
+        tl_view_put_real(v, 0, 0, x);
+    else
         static_cast<double*>(v->data)[0] = x;
 }
 
 void tlx_set_str(tl_matrix* v, const std::string& text)
 {
-    if (v && v->cu3 == 0 && v->cu2 == TL_STRING && v->data && v->u1 >= 1 && v->u2 >= 1)
+    if (!v || v->cu2 != TL_STRING || !v->data || v->u1 < 1 || v->u2 < 1) return;
+    if (v->cu3 != 0)
+        tl_view_put_str(v, 0, 0, text.c_str());
+    else
         tl_str_set(static_cast<void**>(v->data), 0, text.data(), static_cast<int64_t>(text.size()));
 }
 

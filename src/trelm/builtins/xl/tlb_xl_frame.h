@@ -47,7 +47,8 @@ int32_t tlx_chk_str_any(const tl_matrix* v);   // string of any shape: 3102, 325
 // Truncation of a real to a 32-bit integer (missing and out of range give
 // INT32_MIN).
 int32_t tlx_trunc(double x);
-// Element k of a real value, of a string value (up to its first NUL).
+// Element k of a real value, of a string value (up to its first NUL); a
+// view's read through its cells.
 double tlx_real_at(const tl_matrix* v, int64_t k);
 std::string tlx_str_at(const tl_matrix* v, int64_t k);
 // Element 1,1 as an integer, a double, a text.
@@ -57,7 +58,8 @@ inline std::string tlx_text(const tl_matrix* v) { return tlx_str_at(v, 0); }
 // A flag argument: set when its truncated value is nonzero in its lowest byte.
 inline bool tlx_flag(const tl_matrix* v) { return (tlx_int(v) & 0xff) != 0; }
 
-// Overwrites an output argument in place (a real, a string scalar).
+// Overwrites an output argument in place (a real, a string scalar; a view
+// through its cell).
 void tlx_set_real(tl_matrix* v, double x);
 void tlx_set_str(tl_matrix* v, const std::string& text);
 

@@ -1,10 +1,11 @@
 #! wm
-# Written by make-dialogfiles: every menu item, toolbar button and
-# chooser entry that opens a dialog file, as `dialogfiles` lists them.
-# With its file missing each is off with its reason and a click opens
-# nothing; with the file copied onto the ado-path each is on (unless
-# off for a reason of its own) and a click opens its dialog. Then the
-# chooser's keys and double click.
+# Written by make-needs: every control that is off by a rule while
+# something it needs is missing, as `needs` lists them. With its need
+# missing each is off with its reason and a click does nothing; with
+# the need met (dialog files copied onto the ado-path, the SEM model
+# loaded, a live graph) each is on (unless off for a reason of its
+# own) and a click does what it shows. Then the chooser's keys and
+# double click.
 xclick main/commandView
 xtype set obs 5
 xkey Return
@@ -18,14 +19,14 @@ xtype window menu append item "ovUser" "Linear Regression" "DB t"
 xkey Return
 wait
 typed
-dialogfiles
+needs
 xclick main/commandView
 xtype edit
 xkey Return
 wait
 resize DataEditor 400 260
 front DataEditor
-dialogfiles
+needs
 xclick DataEditor/gridView
 xkey Ctrl+W
 state DataEditor
@@ -34,35 +35,46 @@ xtype gr7 x x
 xkey Return
 wait
 resize Graph 400 260
+xclick Graph/view
 front Graph
-dialogfiles
+needs
 xclick Graph/view
 xkey Ctrl+W
 state Graph
+xclick main/commandView
+xtype log using semlines.txt, text replace
+xkey Return
+wait
 xclick main/commandView
 xtype run sem/sg_box_diagram.do d1
 xkey Return
 wait
 resize SEM 500 300
-dialogfiles
-xclick SEM/canvas
+xclick SEM/tabBar
+front SEM
+needs
+xclick SEM/tabBar
 xkey Ctrl+W
 state SEM
+xclick main/commandView
+xtype log close
+xkey Return
+wait
 xclick main/commandView
 xkey Alt+S
 xclick "menu/ovStatistics/Power, Precision and Sample Size"
 resize Power 600 360
 front Power
 xrow Power/outlineView "Population parameter"
-dialogfiles
+needs
 xrow Power/outlineView "Analysis type"
-dialogfiles
+needs
 powercalls
 xclick Power/outlineView
 xkey Escape
 state Power
 typed
-# main, the files missing
+# main, the needs missing
 xclick main/commandView
 xkey Alt+U
 state "menu/ovUser/Linear Regression"
@@ -70,7 +82,7 @@ xclick "menu/ovUser/Linear Regression"
 xkey Escape
 alerts
 typed
-# DataEditor, the files missing
+# DataEditor, the needs missing
 xclick main/commandView
 xtype edit
 xkey Return
@@ -141,13 +153,18 @@ xclick DataEditor/gridView
 xkey Ctrl+W
 state DataEditor
 typed
-# Graph, the files missing
+# Graph, the needs missing
 xclick main/commandView
 xtype gr7 x x
 xkey Return
 wait
 resize Graph 400 260
+xclick Graph/view
 front Graph
+xclick Graph/view
+state "Graph/Graph Editor"
+xclick "Graph/Graph Editor"
+alerts
 xclick Graph/view
 state "Graph/Rename Graph"
 xclick "Graph/Rename Graph"
@@ -159,24 +176,189 @@ xclick "menu/Graph/renameGraphAction"
 xkey Escape
 alerts
 xclick Graph/view
+xkey Alt+G
+state "menu/Graph/toggleGraphEditor"
+xclick "menu/Graph/toggleGraphEditor"
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addLineTool"
+xclick "menu/graphEditorMenu/addLineTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addMarkerTool"
+xclick "menu/graphEditorMenu/addMarkerTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addTextTool"
+xclick "menu/graphEditorMenu/addTextTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/gridEditTool"
+xclick "menu/graphEditorMenu/gridEditTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/selectTool"
+xclick "menu/graphEditorMenu/selectTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
 xkey Ctrl+W
 state Graph
 typed
-# SEM, the files missing
+# SEM, the needs missing
+xclick main/commandView
+xtype log using semlines.txt, text replace
+xkey Return
+wait
 xclick main/commandView
 xtype run sem/sg_box_diagram.do d1
 xkey Return
 wait
 resize SEM 500 300
-xclick SEM/canvas
+xclick SEM/tabBar
+front SEM
+xclick SEM/tabBar
 state "SEM/Adjust Canvas Size"
 xclick "SEM/Adjust Canvas Size"
 alerts
-xclick SEM/canvas
+xclick SEM/tabBar
+state "SEM/Clone"
+xclick "SEM/Clone"
+alerts
+xclick SEM/tabBar
+state "SEM/Deselect Object"
+xclick "SEM/Deselect Object"
+alerts
+xclick SEM/tabBar
+state "SEM/Estimate"
+xclick "SEM/Estimate"
+alerts
+xclick SEM/tabBar
+state "SEM/Redo"
+xclick "SEM/Redo"
+alerts
+xclick SEM/tabBar
+state "SEM/Save"
+xclick "SEM/Save"
+alerts
+xclick SEM/tabBar
+state "SEM/Undo"
+xclick "SEM/Undo"
+alerts
+xclick SEM/tabBar
+state "SEM/canvas"
+xclick "SEM/canvas"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/100"
+xclick "SEM/modeToolbar/100"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/103"
+xclick "SEM/modeToolbar/103"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/104"
+xclick "SEM/modeToolbar/104"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/105"
+xclick "SEM/modeToolbar/105"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/106"
+xclick "SEM/modeToolbar/106"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/107"
+xclick "SEM/modeToolbar/107"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/108"
+xclick "SEM/modeToolbar/108"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/109"
+xclick "SEM/modeToolbar/109"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/110"
+xclick "SEM/modeToolbar/110"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/111"
+xclick "SEM/modeToolbar/111"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/112"
+xclick "SEM/modeToolbar/112"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/115"
+xclick "SEM/modeToolbar/115"
+alerts
+xclick SEM/tabBar
+state "SEM/modeToolbar/116"
+xclick "SEM/modeToolbar/116"
+alerts
+xclick SEM/tabBar
+xkey Alt+E
+state "menu/editMenu/renameMenuItem"
+xclick "menu/editMenu/renameMenuItem"
+xkey Escape
+alerts
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/newDofile"
+xclick "menu/fileMenu/newDofile"
+xkey Escape
+alerts
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/saveDocument"
+xclick "menu/fileMenu/saveDocument"
+xkey Escape
+alerts
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/saveDocumentAs"
+xclick "menu/fileMenu/saveDocumentAs"
+xkey Escape
+alerts
+xclick SEM/tabBar
 xkey Ctrl+W
 state SEM
+xclick main/commandView
+xtype log close
+xkey Return
+wait
+xclick main/commandView
+xtype shell grep "model:" semlines.txt > semmodel.txt
+xkey Return
+wait
+head semmodel.txt 4000
 typed
-# Power, the files missing
+# Power, the needs missing
 xclick main/commandView
 xkey Alt+S
 xclick "menu/ovStatistics/Power, Precision and Sample Size"
@@ -259,168 +441,244 @@ xclick Power/outlineView
 xkey Escape
 state Power
 typed
-# The files copied where the engine looks for dialog files.
+# The needs met.
 xclick main/commandView
 xtype copy dialog/t.dlg decode.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg destring.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg encode.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg generate.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg gr_ed_rename.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg insobs.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_cmh.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_cox.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_exponential.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_logrank.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_mcc.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_onecorr.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_onemean.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_oneprop_binom.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_oneprop_score.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_oneprop_wald.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_onevar_sd.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_onevar_var.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_oneway.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_pairedmeans_corr.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_pairedmeans_sddiff.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_pairedprop_discord.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_pairedprop_marginal.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_repeated.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_trend.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twocorr.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twomeans.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twoprop_chi2.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twoprop_fisher.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twoprop_lrchi2.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twovar_sd.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twovar_var.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg power_twoway.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg replace_dta.dlg
 xkey Return
 wait
+xclick main/commandView
+xtype run sem/sg_model.do
+xkey Return
+wait
+xclick main/commandView
+xtype copy dialog/t.dlg sg__rename.dlg
+xkey Return
+wait
+xclick main/commandView
 xtype copy dialog/t.dlg sg__workspace.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg sort.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg t.dlg
 xkey Return
 wait
+xclick main/commandView
 xtype copy dialog/t.dlg tostring.dlg
 xkey Return
 wait
 typed
-dialogfiles
+needs
 xclick main/commandView
 xtype edit
 xkey Return
 wait
 resize DataEditor 400 260
 front DataEditor
-dialogfiles
+needs
 xclick DataEditor/gridView
 xkey Ctrl+W
 state DataEditor
 xclick main/commandView
-xtype gr7 x x
+xtype global S_ADO "BASE;SITE;.;PERSONAL;PLUS;OLDPLACE;grapheditor"
+xkey Return
+wait
+xclick main/commandView
+xtype ._Gr_Global = .grglobal.new
+xkey Return
+wait
+xclick main/commandView
+xtype .g1 = .edgraph.new
+xkey Return
+wait
+xclick main/commandView
+xtype ._Gr_Global.current_graph = "g1"
+xkey Return
+wait
+xclick main/commandView
+xtype gdi init 6 4 255 255 255, live
+xkey Return
+wait
+xclick main/commandView
+xtype gdi end
 xkey Return
 wait
 resize Graph 400 260
+xclick Graph/view
 front Graph
-dialogfiles
+needs
 xclick Graph/view
 xkey Ctrl+W
 state Graph
+xclick main/commandView
+xtype log using semlines.txt, text replace
+xkey Return
+wait
 xclick main/commandView
 xtype run sem/sg_box_diagram.do d1
 xkey Return
 wait
 resize SEM 500 300
-dialogfiles
-xclick SEM/canvas
+xclick SEM/tabBar
+front SEM
+needs
+xclick SEM/tabBar
 xkey Ctrl+W
 state SEM
+xclick main/commandView
+xtype log close
+xkey Return
+wait
 xclick main/commandView
 xkey Alt+S
 xclick "menu/ovStatistics/Power, Precision and Sample Size"
 resize Power 600 360
 front Power
 xrow Power/outlineView "Population parameter"
-dialogfiles
+needs
 xrow Power/outlineView "Analysis type"
-dialogfiles
+needs
 powercalls
 xclick Power/outlineView
 xkey Escape
 state Power
 typed
-# main, the files there
+# main, the needs met
 xclick main/commandView
 xkey Alt+U
 state "menu/ovUser/Linear Regression"
@@ -429,7 +687,7 @@ alerts
 front
 xkey Escape
 typed
-# DataEditor, the files there
+# DataEditor, the needs met
 xclick main/commandView
 xtype edit
 xkey Return
@@ -505,44 +763,270 @@ xclick DataEditor/gridView
 xkey Ctrl+W
 state DataEditor
 typed
-# Graph, the files there
+# Graph, the needs met
 xclick main/commandView
-xtype gr7 x x
+xtype global S_ADO "BASE;SITE;.;PERSONAL;PLUS;OLDPLACE;grapheditor"
+xkey Return
+wait
+xclick main/commandView
+xtype ._Gr_Global = .grglobal.new
+xkey Return
+wait
+xclick main/commandView
+xtype .g1 = .edgraph.new
+xkey Return
+wait
+xclick main/commandView
+xtype ._Gr_Global.current_graph = "g1"
+xkey Return
+wait
+xclick main/commandView
+xtype gdi init 6 4 255 255 255, live
+xkey Return
+wait
+xclick main/commandView
+xtype gdi end
 xkey Return
 wait
 resize Graph 400 260
+xclick Graph/view
 front Graph
+xclick Graph/view
+state "Graph/Graph Editor"
+xclick "Graph/Graph Editor"
+alerts
+wait
+show Graph
+state "Graph/Graph Editor"
+xclick "Graph/Graph Editor"
+wait
+show Graph
+alerts
 xclick Graph/view
 state "Graph/Rename Graph"
 xclick "Graph/Rename Graph"
 alerts
+front
+xkey Escape
 xclick Graph/view
 xkey Alt+G
 state "menu/Graph/renameGraphAction"
 xclick "menu/Graph/renameGraphAction"
+alerts
+front
+xkey Escape
+xclick Graph/view
+xkey Alt+G
+state "menu/Graph/toggleGraphEditor"
+xclick "menu/Graph/toggleGraphEditor"
+alerts
+wait
+show Graph
+xkey Alt+G
+state "menu/Graph/toggleGraphEditor"
+xclick "menu/Graph/toggleGraphEditor"
+wait
+show Graph
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addLineTool"
+xclick "menu/graphEditorMenu/addLineTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addMarkerTool"
+xclick "menu/graphEditorMenu/addMarkerTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/addTextTool"
+xclick "menu/graphEditorMenu/addTextTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/gridEditTool"
+xclick "menu/graphEditorMenu/gridEditTool"
+xkey Escape
+xkey Escape
+alerts
+xclick Graph/view
+xkey Alt+V
+xclick menu/graphEditorMenu
+state "menu/graphEditorMenu/selectTool"
+xclick "menu/graphEditorMenu/selectTool"
+xkey Escape
 xkey Escape
 alerts
 xclick Graph/view
 xkey Ctrl+W
 state Graph
 typed
-# SEM, the files there
+# SEM, the needs met
+xclick main/commandView
+xtype log using semlines.txt, text replace
+xkey Return
+wait
 xclick main/commandView
 xtype run sem/sg_box_diagram.do d1
 xkey Return
 wait
 resize SEM 500 300
-xclick SEM/canvas
+xclick SEM/tabBar
+front SEM
+xclick SEM/tabBar
 state "SEM/Adjust Canvas Size"
 xclick "SEM/Adjust Canvas Size"
 alerts
 front
 xkey Escape
-xclick SEM/canvas
+xclick SEM/tabBar
+state "SEM/Clone"
+xclick "SEM/Clone"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/Deselect Object"
+xclick "SEM/Deselect Object"
+alerts
+xclick SEM/tabBar
+state "SEM/Estimate"
+xclick "SEM/Estimate"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/Redo"
+xclick "SEM/Redo"
+alerts
+xclick SEM/tabBar
+state "SEM/Save"
+xclick "SEM/Save"
+alerts
+xclick SEM/tabBar
+state "SEM/Undo"
+xclick "SEM/Undo"
+alerts
+xclick SEM/tabBar
+state "SEM/canvas"
+xclick "SEM/canvas"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/100"
+xclick "SEM/modeToolbar/100"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/103"
+xclick "SEM/modeToolbar/103"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/104"
+xclick "SEM/modeToolbar/104"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/105"
+xclick "SEM/modeToolbar/105"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/106"
+xclick "SEM/modeToolbar/106"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/107"
+xclick "SEM/modeToolbar/107"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/108"
+xclick "SEM/modeToolbar/108"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/109"
+xclick "SEM/modeToolbar/109"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/110"
+xclick "SEM/modeToolbar/110"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/111"
+xclick "SEM/modeToolbar/111"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/112"
+xclick "SEM/modeToolbar/112"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/115"
+xclick "SEM/modeToolbar/115"
+alerts
+wait
+xclick SEM/tabBar
+state "SEM/modeToolbar/116"
+xclick "SEM/modeToolbar/116"
+alerts
+wait
+xclick SEM/tabBar
+xkey Alt+E
+state "menu/editMenu/renameMenuItem"
+xclick "menu/editMenu/renameMenuItem"
+alerts
+front
+xkey Escape
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/newDofile"
+xclick "menu/fileMenu/newDofile"
+alerts
+wait
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/saveDocument"
+xclick "menu/fileMenu/saveDocument"
+alerts
+show filePanel
+panel cancel
+xclick SEM/tabBar
+xkey Alt+F
+state "menu/fileMenu/saveDocumentAs"
+xclick "menu/fileMenu/saveDocumentAs"
+alerts
+show filePanel
+panel cancel
+xclick SEM/tabBar
 xkey Ctrl+W
 state SEM
+xclick main/commandView
+xtype log close
+xkey Return
+wait
+xclick main/commandView
+xtype shell grep "model:" semlines.txt > semmodel.txt
+xkey Return
+wait
+head semmodel.txt 4000
 typed
-# Power, the files there
+# Power, the needs met
 xclick main/commandView
 xkey Alt+S
 xclick "menu/ovStatistics/Power, Precision and Sample Size"

@@ -1,0 +1,187 @@
+#include "gui/kit/kit_fronts.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
+
+namespace {
+
+std::vector<const kit_front_route*>& fronts_listed()
+{
+    static std::vector<const kit_front_route*> routes;
+    return routes;
+}
+
+bool fronts_listed_has(const std::string& kind, const std::string& route)
+{
+    for (const kit_front_route* r : fronts_listed())
+        if (r->kind == kind && std::find(r->routes.begin(), r->routes.end(), route) != r->routes.end()) return true;
+    return false;
+}
+
+// What the session has done: the window of each kind minimised last (a
+// route counts while it is still open), the last route given, and the
+// routes seen to bring a window back.
+struct front_census {
+    std::map<std::string, QPointer<QWidget>> minimised;
+    std::string route;
+    std::string typing;  // typed since the last route
+    std::set<std::pair<std::string, std::string>> walked;
+} g_fronts;
+
+void fronts_route(std::string route)
+{
+    g_fronts.route = std::move(route);
+    g_fronts.typing.clear();
+}
+
+std::vector<QWidget*> windows_of(const std::string& kind)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && kit_window_kind(w) == kind) out.push_back(w);
+    return out;
+}
+
+// Whether the X server shows the window (mapped, and every window it is
+// in mapped too).
+bool x_viewable(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) kit_script_fail("xshown needs the X platform");
+    xcb_connection_t* c = x11->connection();
+    xcb_get_window_attributes_reply_t* r =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(w->winId())), nullptr);
+    const bool viewable = r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(r);
+    return viewable;
+}
+
+bool shown(QWidget* w) { return !w->isMinimized() && x_viewable(w); }
+
+void wait_until(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(20);
+    while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void xminimize_verb(const std::vector<std::string>& words)
+{
+    if (words.size() != 1) kit_script_fail("xminimize needs one window kind");
+    QWidget* w = kit_window_front(words[0].c_str());
+    if (!w || !w->isVisible()) kit_script_fail(words[0] + " is not shown");
+    w = w->window();
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w->winId())});
+    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+        kit_script_fail("xdotool windowminimize failed: " + x.readAllStandardError().trimmed().toStdString());
+    wait_until([w] { return w->isMinimized() && !x_viewable(w); }, 5000);
+    if (!w->isMinimized()) kit_script_fail(words[0] + " was not minimised within 5 s (no window manager?)");
+    g_fronts.minimised[words[0]] = w;
+    fronts_route({});
+    kit_script_say(words[0] + " minimised\n");
+}
+
+void xshown_verb(const std::vector<std::string>& words)
+{
+    if (words.size() != 1) kit_script_fail("xshown needs one window kind");
+    const std::string& kind = words[0];
+    const auto shown_active = [&kind] {
+        QWidget* a = QApplication::activeWindow();
+        return a && kit_window_kind(a) == kind && shown(a);
+    };
+    wait_until(shown_active, 5000);
+    std::vector<QWidget*> all = windows_of(kind);
+    QWidget* active = QApplication::activeWindow();
+    QWidget* seen = nullptr;
+    int minimised = 0;
+    for (QWidget* w : all) {
+        if (shown(w) && (!seen || w == active)) seen = w;
+        minimised += w->isMinimized();
+    }
+    std::string line = kind;
+    if (!seen) line += all.empty() ? " not shown: none open" : " not shown: minimised";
+    else line += seen == active ? " shown, active" : " shown, not active";
+    if (seen && minimised) line += ", " + std::to_string(minimised) + " other minimised";
+    if (!g_fronts.route.empty()) line += " (by " + g_fronts.route + ")";
+    kit_script_say(line + "\n");
+    const auto was = g_fronts.minimised.find(kind);
+    if (was == g_fronts.minimised.end()) return;
+    if (seen && was->second && !g_fronts.route.empty()) g_fronts.walked.insert({kind, g_fronts.route});
+    g_fronts.minimised.erase(was);
+}
+
+void fronts_verb(const std::vector<std::string>& words)
+{
+    std::vector<const kit_front_route*> all = fronts_listed();
+    std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->kind < b->kind; });
+    if (words.empty()) {
+        std::map<std::string, std::string> lines;
+        for (const kit_front_route* r : all)
+            for (const std::string& route : r->routes) lines[r->kind] += " " + route;
+        for (const auto& [kind, routes] : lines) kit_script_say(kind + ":" + routes + "\n");
+        return;
+    }
+    if (words.size() != 1 || words[0] != "left") kit_script_fail("fronts takes nothing or left");
+    std::string out;
+    for (const kit_front_route* r : all)
+        for (const std::string& route : r->routes)
+            if (!g_fronts.walked.count({r->kind, route})) out += "left " + r->kind + " " + route + "\n";
+    for (const auto& [kind, route] : g_fronts.walked)
+        if (!fronts_listed_has(kind, route)) out += "unlisted " + kind + " " + route + "\n";
+    kit_script_say(out.empty() ? "fronts left: none\n" : out);
+}
+
+}  // namespace
+
+kit_front_route::kit_front_route(const char* kind_, std::initializer_list<const char*> routes_) : kind(kind_)
+{
+    for (const char* r : routes_) routes.emplace_back(r);
+    fronts_listed().push_back(this);
+}
+
+void kit_fronts_click(const std::string& path)
+{
+    std::string name = path;
+    int tag = 0;
+    kit_split_tag(&name, &tag);
+    fronts_route(name);
+}
+
+void kit_fronts_keys(const std::vector<std::string>& keys)
+{
+    if (keys.size() == 1 && keys[0] == "Return" && !g_fronts.typing.empty()) {
+        const std::string& t = g_fronts.typing;
+        const size_t from = t.find_first_not_of(' ');
+        const size_t to = from == std::string::npos ? from : t.find(' ', from);
+        return fronts_route("command " + (from == std::string::npos ? std::string() : t.substr(from, to - from)));
+    }
+    std::string joined;
+    for (const std::string& k : keys) joined += (joined.empty() ? "" : " ") + k;
+    fronts_route("key " + joined);
+}
+
+void kit_fronts_typed(const std::string& text) { g_fronts.typing += text; }
+
+void kit_fronts_start()
+{
+    kit_script_add_verb("xminimize", xminimize_verb);
+    kit_script_add_verb("xshown", xshown_verb);
+    kit_script_add_verb("fronts", fronts_verb);
+}

@@ -1,0 +1,44 @@
+// The ways a user brings a kind of window in front, listed beside the code
+// that answers each, so that the sessions walk every one of them with the
+// window minimised first: whatever brings a window in front shows it again
+// when the user had minimised it (kit_unminimise), and a way that forgets
+// to shows up here.
+//
+// A route is named as the sessions reach it: "menu/MENU/ITEM" (an item of
+// a menu of the bar, whatever its tag), "KIND/toolbar/ITEM" (a toolbar
+// button), "key KEYS" (keys pressed in a window), "command WORD" (a command
+// typed into the Command pane, by its first word). The verbs:
+//   xminimize KIND  the window of that kind minimised as its window
+//                   manager's button does (the ICCCM's iconic state asked
+//                   of the manager through the X server); returns once the
+//                   program sees it minimised
+//   xshown KIND     once a window of the kind shows on the X server (5 s at
+//                   most): "KIND shown" and whether it is the active one,
+//                   or "KIND not shown" and why; a route given since the
+//                   kind was minimised counts as walked once its window
+//                   shows
+//   fronts          each kind and its routes
+//   fronts left     each kind and route no session row has walked, and
+//                   each route walked that the list does not name
+//                   ("fronts left: none" when every one was)
+// The script runner tells the census each route as its verbs give it
+// (kit_fronts_input).
+#pragma once
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct kit_front_route {
+    kit_front_route(const char* kind, std::initializer_list<const char*> routes);
+    std::string kind;
+    std::vector<std::string> routes;
+};
+
+// A click on an object by its path (a tag ":N" is dropped), keys pressed,
+// text typed (a Return after typed text names the command's first word).
+void kit_fronts_click(const std::string& path);
+void kit_fronts_keys(const std::vector<std::string>& keys);
+void kit_fronts_typed(const std::string& text);
+
+// Adds the verbs; called once a script is loaded.
+void kit_fronts_start();
