@@ -164,7 +164,9 @@ void script_fail(const std::string& why)
 }
 
 // The queued answer for the alert, logged; fails the script without one.
-int scripted_answer(const kit_alert& a, bool* ticked)
+// *button (when given) is the index of the button that gives it, or -1 for
+// the escape answer of a question whose buttons do not give it.
+int scripted_answer(const kit_alert& a, bool* ticked, int* button = nullptr)
 {
     std::string shown = a.message.toStdString();
     if (alerts.answers.empty()) script_fail("alert \"" + shown + "\" has no queued answer");
@@ -185,6 +187,7 @@ int scripted_answer(const kit_alert& a, bool* ticked)
     const bool escaped = !chosen && escape && (numeric ? *escape == n : q.token == "Escape");
     if (!chosen && !escaped) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
     const int answer = chosen ? chosen->answer : *escape;
+    if (button) *button = chosen ? static_cast<int>(chosen - a.buttons.data()) : -1;
     if (q.item >= 0) {
         // The item of the accessory's pop-up, or of its row of radio buttons.
         QComboBox* popup = a.accessory ? a.accessory->findChild<QComboBox*>() : nullptr;
@@ -308,15 +311,21 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
     }
     if (a.keys_elsewhere) return run_beside(a, box, made, ticked);
     if (alerts.scripted) {
-        box->hide();
-        const int answer = scripted_answer(a, ticked);
-        // The caller reads its accessory after the run: it stays the caller's.
-        if (a.accessory) a.accessory->setParent(nullptr);
-        return answer;
+        // The script's queued answer is the click on its button, given
+        // inside the alert's own run once it shows.
+        int button = -1;
+        bool tick = false;
+        scripted_answer(a, &tick, &button);
+        if (tick && box->checkBox()) box->checkBox()->setChecked(true);
+        const QPointer<QAbstractButton> press(button >= 0 ? made[static_cast<size_t>(button)] : box->escapeButton());
+        kit_script_answer_in_run(box, [press] {
+            if (press) press->click();
+        });
     }
     kit_question_keys_hold(box, served);
     box->exec();
     kit_question_keys_release(box);
+    // The caller reads its accessory after the run: it stays the caller's.
     if (a.accessory) a.accessory->setParent(nullptr);
     if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
     return answer_of(a, made, box->clickedButton());

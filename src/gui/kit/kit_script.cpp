@@ -1868,7 +1868,13 @@ void modal_tick(const QPointer<QWidget>& modal)
     // (an input the X server hands over) run the same loop.
     const int level = loop_level();
     if (level <= (sr.steps ? sr.step_level : 0)) return;
-    if (runner_ready(true)) runner_step(modal);
+    // A modal window over this one (a question its button asked) holds the
+    // verbs until it is answered, as it holds a user's input: the verbs go
+    // on in the loop of the window on top.
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top || top == modal) {
+        if (runner_ready(true)) runner_step(modal);
+    }
     // A verb that waits (sleep, wait) inside the loop is looked at again.
     if (modal && modal->isVisible() && sr.state != run_state::done && sr.next <= sr.lines.size())
         QTimer::singleShot(KIT_PUMP_WAIT_MS, modal, [modal] { modal_tick(modal); });
