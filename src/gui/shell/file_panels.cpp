@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/shell_loc.h"
@@ -376,6 +377,10 @@ OVEncodingAccessoryViewController::OVEncodingAccessoryViewController() : QWidget
 void OVEncodingAccessoryViewController::populateEncodings() { fill_encodings(encodings_button_); }
 uint32_t OVEncodingAccessoryViewController::selectedEncoding() const { return encoding_of(encodings_button_); }
 void OVEncodingAccessoryViewController::setSelectedEncoding(uint32_t number) { select_encoding(encodings_button_, number); }
+
+// Qt's own file panel, which every Open and Save opens: its buttons have no
+// names of ours, so they go by their titles.
+const kit_modal_window fp_modal{"filePanel", {"Cancel", "Escape", "manager-close"}};
 
 QFileDialog* ov_file_panel(bool save, const QString& title)
 {

@@ -22,6 +22,9 @@
 #include "interp/exec/input.h"
 
 const kit_modal_window spt_modal{"PageSetup", {"okButton", "cancelButton", "Escape", "manager-close"}};
+// Qt's own print panel, which every window's Print opens: its buttons have
+// no names of ours, so they go by their titles.
+const kit_modal_window spt_print_modal{"printPanel", {"Cancel", "Escape", "manager-close"}};
 
 namespace {
 

@@ -2287,4 +2287,118 @@ xkey Return
 wait
 typed
 titles
+# Qt's own file and print panels, from the keys of File > Open and
+# File > Print in the Command pane; their buttons go by their titles.
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "filePanel Cancel 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "filePanel Cancel 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "filePanel Escape 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "filePanel Escape 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclose filePanel
+xclick main/commandView
+xtype display "filePanel manager-close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclose filePanel
+xclick main/commandView
+xtype display "filePanel manager-close 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "printPanel Cancel 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "printPanel Cancel 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "printPanel Escape 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "printPanel Escape 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclose printPanel
+xclick main/commandView
+xtype display "printPanel manager-close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclose printPanel
+xclick main/commandView
+xtype display "printPanel manager-close 2"
+xkey Return
+wait
+typed
 modals left 2
