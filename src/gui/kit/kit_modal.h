@@ -23,10 +23,10 @@
 //                   N times, with how many ("left W way (1 of 2)")
 // A window counts as dismissed a way when it hides just after that input
 // reached it (a click on that button, Escape pressed in it, the close the
-// window manager sends through the X server). The kit's alerts and file
-// panels are answered by the script and are not listed, nor are the
-// windows that carry the property KIT_SCRIPT_ANSWERS set true (small panels
-// a script answers from its queue, or hands to the user's real keys).
+// window manager sends through the X server). The kit's alerts are
+// answered by the script and are not listed, nor are the windows that
+// carry the property KIT_SCRIPT_ANSWERS set true (small panels a script
+// answers from its queue, or hands to the user's real keys).
 #pragma once
 #include <Qt>
 #include <initializer_list>
