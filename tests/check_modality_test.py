@@ -32,10 +32,10 @@ CASES = [
      ["src/gui/a/w.cpp:1: QFileDialog::getOpenFileName runs a modal panel outside the kit",
       "src/gui/a/w.cpp:2: QMessageBox::warning runs a modal panel outside the kit"], 1),
     ("an exception in a file that no longer makes its call",
-     {"src/gui/shell/prefs_color_well.cpp": "c = chosen;\n"},
-     ["src/gui/shell/prefs_color_well.cpp: the exception for QColorDialog::getColor( matches nothing"], 1),
+     {"src/gui/dialog/dw_builtin.cpp": "r = chosen;\n"},
+     ["src/gui/dialog/dw_builtin.cpp: the exception for r.open() matches nothing"], 1),
     ("an excepted call, and calls that run nothing modally",
-     {"src/gui/shell/prefs_color_well.cpp": "c = QColorDialog::getColor(color_, window());\n",
+     {"src/gui/dialog/dw_builtin.cpp": "r.open();\n",
       "src/gui/a/w.cpp": "OVImportDelimitedViewController::open();\nfile.open(QIODevice::ReadOnly);\n"},
      [], 0),
 ]

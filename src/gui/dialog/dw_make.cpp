@@ -294,6 +294,8 @@ dw_node* dw_make(dlg_wkind kind, dw_node* parent, const dlg_frame& f)
             if (!g_color_panel) {
                 g_color_panel = new QColorDialog(b->window());
                 g_color_panel->setObjectName("colorPanel");
+                // Qt's own panel, where no platform's may run.
+                g_color_panel->setOption(QColorDialog::DontUseNativeDialog);
                 // Qt's own buttons named as the program's are, so that scripts reach them.
                 if (auto* box = g_color_panel->findChild<QDialogButtonBox*>()) {
                     if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setObjectName("okButton");

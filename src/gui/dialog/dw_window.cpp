@@ -432,6 +432,8 @@ std::string dw_run_file_panel(bool save, const std::string& filter, const std::s
     auto* panel = new QFileDialog(over);
     g_ctl.last_panel = panel;
     panel->setObjectName("filePanel");
+    // Qt's own panel, where no platform's may run.
+    panel->setOption(QFileDialog::DontUseNativeDialog, true);
     kit_set_modality(panel, Qt::WindowModal);
     panel->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     panel->setWindowTitle(localizedUIEXStringForCKey(save ? "DLG_TITLE_SAVE" : "DLG_TITLE_BROWSE"));
@@ -448,18 +450,8 @@ std::string dw_run_file_panel(bool save, const std::string& filter, const std::s
         // dialog's own program decides what a chosen name means.
         if (save) panel->setOption(QFileDialog::DontConfirmOverwrite, true);
     }
-    QStringList chosen;
-    if (kit_scripted()) {
-        std::string path;
-        int f = 0;
-        if (!kit_panel_answer(&path, &f)) return "";
-        // Several files of a scripted answer are separated by ";".
-        for (const QString& p : wqs(path).split(';', Qt::SkipEmptyParts)) chosen << QFileInfo(p).absoluteFilePath();
-        if (f > 0 && f <= filters.size()) panel->selectNameFilter(filters[f - 1]);
-    } else {
-        if (panel->exec() != QDialog::Accepted) return "";
-        chosen = panel->selectedFiles();
-    }
+    if (kit_modal_run(panel) != QDialog::Accepted) return "";
+    const QStringList chosen = panel->selectedFiles();
     if (chosen.isEmpty()) return "";
     if (multiselect && !save && !directory) return quoted_paths(chosen);
     return chosen[0].toUtf8().toStdString();

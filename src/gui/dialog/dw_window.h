@@ -19,8 +19,8 @@ void dw_window_moved(dw_node* window);
 void dw_dialog_point(double* x, double* y);
 // Restores the dialog point when the window layout goes back to its defaults.
 void dw_apply_window_settings(bool use_defaults);
-// A file panel (a scripted session answers it from the script's queue);
-// the chosen path, the quoted paths of a multiple selection, or "".
+// A file panel, run modally (Qt's own panel, known as "filePanel"); the
+// chosen path, the quoted paths of a multiple selection, or "".
 std::string dw_run_file_panel(bool save, const std::string& filter, const std::string& defext, bool multiselect,
                               bool directory);
 // The last panel made, until the next one.

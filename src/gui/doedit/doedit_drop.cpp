@@ -133,7 +133,7 @@ void doedit_insert_document(OVDoEditView& v, QWidget* window)
     (void)window;  // the panel runs modally over the program's windows
     QPointer<OVDoEditView> guard(&v);
     QStringList paths;
-    if (!ov_run_panel(panel, nullptr, &paths) || paths.isEmpty() || !guard) return;
+    if (!ov_run_panel(panel, &paths) || paths.isEmpty() || !guard) return;
     doedit_insert_file(*guard, paths.front(), DOEDIT_ENC_UTF8);
 }
 

@@ -13,6 +13,7 @@
 
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_script.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/print_doedit_options.h"
 #include "gui/shell/print_target.h"
@@ -177,16 +178,7 @@ int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWi
     bool header = kit_pref_bool("dofileEditorPrintHeaderAndFooter");
     bool selection_only = has_selection;
     std::string pdf;
-    if (kit_scripted()) {
-        // The panel's answer names the PDF it prints to; a headless session
-        // has no printer.
-        int filter = 0;
-        if (!kit_panel_answer(&pdf, &filter)) return 1;
-        if (pdf.empty()) {
-            shell_print_report_error(PRINT_ERR_BAD_PATH, true);
-            return PRINT_ERR_BAD_PATH;
-        }
-    } else {
+    {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName("printPanel");
         auto* options = new OVDoEditPrintAccessoryViewController(&dialog);
@@ -195,7 +187,7 @@ int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWi
             dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
             printer.setPrintRange(QPrinter::Selection);
         }
-        if (dialog.exec() != QDialog::Accepted) return 1;
+        if (kit_modal_run(&dialog) != QDialog::Accepted) return 1;
         header = options->dofileEditorPrintHeaderAndFooter();
         selection_only = has_selection && printer.printRange() == QPrinter::Selection;
         if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();

@@ -63,8 +63,8 @@ private:
 };
 
 // Prints the editor view's script (only its selection when it has one)
-// through the print panel with the script options tab, or in a scripted
-// session to the PDF its panel answer names: the pages of the print view,
-// with the page header and "Page N of M" when headers and footers are on.
+// through the print panel with the script options tab, to its printer or
+// the PDF file it names: the pages of the print view, with the page header
+// and "Page N of M" when headers and footers are on.
 // 0 printed, 1 cancelled, else the print's error, told in an alert.
 int doedit_print_document(OVDoEditView* editor, const QString& display_name, QWidget* parent);

@@ -461,7 +461,7 @@ void geh_show_context_menu(ginfodf* c)
     if (!c) return;
     ge_state& st = ge_states()[c];
     st.creating = false;
-    if (st.menu && !kit_script_loaded()) st.menu->popup(st.menu->property("ovAt").toPoint());
+    if (st.menu) st.menu->popup(st.menu->property("ovAt").toPoint());
 }
 
 QString undo_title(const char* key, const char* title)

@@ -33,6 +33,7 @@
 #include "gui/kit/kit_user_file.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
@@ -523,19 +524,11 @@ void OVImportDelimitedViewController::okAction()
 
 void OVImportDelimitedViewController::browseAction()
 {
-    QString path;
-    if (kit_scripted()) {
-        std::string p;
-        int filter = 0;
-        if (!kit_panel_answer(&p, &filter)) return;
-        path = QString::fromStdString(p);
-    } else {
-        const QString filter = localizedUIEXStringForCKey("IMPORT_DELIMITED_FILE_FORMAT_POPUP_TEXT_FILES") +
-                               " (*.csv *.txt *.raw);;" + localizedUIEXStringForCKey("IMPORT_DELIMITED_FILE_FORMAT_POPUP_ALL_FILES") +
-                               " (*)";
-        path = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
-        if (path.isEmpty()) return;
-    }
+    const QStringList filters{
+        localizedUIEXStringForCKey("IMPORT_DELIMITED_FILE_FORMAT_POPUP_TEXT_FILES") + " (*.csv *.txt *.raw)",
+        localizedUIEXStringForCKey("IMPORT_DELIMITED_FILE_FORMAT_POPUP_ALL_FILES") + " (*)"};
+    const QString path = ov_panel_path(false, QString(), QString(), filters);
+    if (path.isEmpty()) return;
     filename_->setText(path);
     emit filename_->editingFinished();
     table_->setFocus();
@@ -550,7 +543,10 @@ void OVImportDelimitedViewController::setRangeAction()
         QSignalBlocker block(range_value_[i]);
         range_value_[i]->setValue(val[i]);
     }
+    // Kept from one showing to the next: raised over the dialog, which was
+    // raised over it when the dialog came back.
     range_sheet_->show();
+    range_sheet_->raise();
 }
 
 void OVImportDelimitedViewController::sheetEnded(int code)

@@ -417,5 +417,6 @@ void imp_paste_special_run(QWidget* parent, OVPasteSpecialDialog::paste_fn paste
     kit_window_register("PasteSpecial", d);
     kit_set_modality(d, Qt::WindowModal);
     d->open();
-    if (kit_scripted()) mw_vars_window_front(d);
+    // The sheet takes the keys from the window it serves.
+    mw_vars_window_front(d);
 }

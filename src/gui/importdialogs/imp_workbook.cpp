@@ -235,7 +235,7 @@ OVWorkbookImportDialog::OVWorkbookImportDialog(QWidget* parent) : QDialog(parent
         panel->setFileMode(QFileDialog::ExistingFile);
         panel->setNameFilter(QStringLiteral("(*.xlsx *.xls)"));
         QStringList paths;
-        if (!ov_run_panel(panel, nullptr, &paths) || paths.isEmpty()) return;
+        if (!ov_run_panel(panel, &paths) || paths.isEmpty()) return;
         {
             const QSignalBlocker quiet(file_);
             file_->setText(paths.front());
@@ -637,11 +637,9 @@ void de_import_workbook_dialog(QWidget* parent, const char* path)
         // A sheet on the Data Editor: only that window waits for it.
         kit_set_modality(d, Qt::WindowModal);
         d->open();
-        if (kit_scripted()) mw_vars_window_front(d);
+        // The sheet takes the keys from the window it serves.
+        mw_vars_window_front(d);
     } else {
-        // A scripted session goes on while the dialog shows: it takes the keys.
-        // A scripted session goes on while the dialog shows: it takes the keys.
-        if (kit_scripted()) mw_vars_window_front(d);
         kit_modal_run(d);
     }
 }

@@ -3,6 +3,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
@@ -23,6 +27,7 @@
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_question_keys.h"
+#include "gui/kit/kit_script.h"
 
 namespace {
 
@@ -33,17 +38,11 @@ struct queued_answer {
     bool by_user = false;  // shown for the user's own keys and clicks to answer
     std::function<void(QWidget*)> act;  // the user's input, given once it is shown
 };
-struct queued_panel {
-    std::string path;
-    int filter;
-    bool cancel;
-    std::function<void(QWidget*)> act;  // set: shown for the user, who gives this input
-};
 struct alert_state {
     bool scripted = false;
     void (*fail)(const std::string& why) = nullptr;
     std::deque<queued_answer> answers;
-    std::deque<queued_panel> panels;
+    std::deque<kit_panel_reply> panels;
     std::vector<std::string> log;
     QPointer<QMessageBox> last;  // gone with a parent window it was a sheet on
 } alerts;
@@ -165,7 +164,9 @@ void script_fail(const std::string& why)
 }
 
 // The queued answer for the alert, logged; fails the script without one.
-int scripted_answer(const kit_alert& a, bool* ticked)
+// *button (when given) is the index of the button that gives it, or -1 for
+// the escape answer of a question whose buttons do not give it.
+int scripted_answer(const kit_alert& a, bool* ticked, int* button = nullptr)
 {
     std::string shown = a.message.toStdString();
     if (alerts.answers.empty()) script_fail("alert \"" + shown + "\" has no queued answer");
@@ -186,6 +187,7 @@ int scripted_answer(const kit_alert& a, bool* ticked)
     const bool escaped = !chosen && escape && (numeric ? *escape == n : q.token == "Escape");
     if (!chosen && !escaped) script_fail("answer " + q.token + " matches no button of the alert \"" + shown + "\"");
     const int answer = chosen ? chosen->answer : *escape;
+    if (button) *button = chosen ? static_cast<int>(chosen - a.buttons.data()) : -1;
     if (q.item >= 0) {
         // The item of the accessory's pop-up, or of its row of radio buttons.
         QComboBox* popup = a.accessory ? a.accessory->findChild<QComboBox*>() : nullptr;
@@ -297,7 +299,7 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
     // The window the question serves: the one that was active when it was asked.
     QWidget* served = QApplication::activeWindow();
     if (by_user) {
-        QTimer::singleShot(0, box, [box, act] { act(box); });
+        kit_script_answer_in_run(box, [box, act] { act(box); });
         kit_question_keys_hold(box, served);
         box->exec();
         kit_question_keys_release(box);
@@ -309,15 +311,21 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
     }
     if (a.keys_elsewhere) return run_beside(a, box, made, ticked);
     if (alerts.scripted) {
-        box->hide();
-        const int answer = scripted_answer(a, ticked);
-        // The caller reads its accessory after the run: it stays the caller's.
-        if (a.accessory) a.accessory->setParent(nullptr);
-        return answer;
+        // The script's queued answer is the click on its button, given
+        // inside the alert's own run once it shows.
+        int button = -1;
+        bool tick = false;
+        scripted_answer(a, &tick, &button);
+        if (tick && box->checkBox()) box->checkBox()->setChecked(true);
+        const QPointer<QAbstractButton> press(button >= 0 ? made[static_cast<size_t>(button)] : box->escapeButton());
+        kit_script_answer_in_run(box, [press] {
+            if (press) press->click();
+        });
     }
     kit_question_keys_hold(box, served);
     box->exec();
     kit_question_keys_release(box);
+    // The caller reads its accessory after the run: it stays the caller's.
     if (a.accessory) a.accessory->setParent(nullptr);
     if (ticked) *ticked = box->checkBox() && box->checkBox()->isChecked();
     return answer_of(a, made, box->clickedButton());
@@ -353,6 +361,39 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
     if (act) QTimer::singleShot(0, box, [box, act] { act(box); });
 }
 
+bool kit_answer_qt_question(QMessageBox* box)
+{
+    if (!alerts.scripted || !box || box->objectName() == QLatin1String("alert")) return false;
+    std::string titles;
+    for (QAbstractButton* b : box->buttons()) titles += (titles.empty() ? "" : " ") + QString(b->text()).remove('&').toStdString();
+    // Its lines joined, so that the log keeps a line for it.
+    const std::string shown = "qt|" + box->text().replace('\n', ' ').toStdString() + "|" +
+                              box->informativeText().replace('\n', ' ').toStdString() + "|" + titles;
+    std::function<void(QWidget*)> act;
+    if (user_answers(&act)) {
+        if (!act) script_fail("Qt's question \"" + box->text().toStdString() + "\" runs modally: answer user needs a key or a button");
+        QObject::connect(box, &QMessageBox::buttonClicked, box, [shown](QAbstractButton* b) {
+            alert_log(shown + " -> " + QString(b->text()).remove('&').toStdString() + " (by the user)");
+        });
+        kit_script_answer_in_run(box, [box, act] { act(box); });
+        return true;
+    }
+    if (alerts.answers.empty()) script_fail("Qt's question \"" + box->text().toStdString() + "\" has no queued answer");
+    const std::string token = alerts.answers.front().token;
+    alerts.answers.pop_front();
+    // By its title, or the key that presses it.
+    QAbstractButton* chosen = token == "Return" ? box->defaultButton() : token == "Escape" ? box->escapeButton() : nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (QString(b->text()).remove('&').toStdString() == token) chosen = b;
+    if (!chosen) script_fail("answer " + token + " matches no button of Qt's question \"" + box->text().toStdString() + "\"");
+    alert_log(shown + " -> " + token);
+    QPointer<QAbstractButton> press(chosen);
+    kit_script_answer_in_run(box, [press] {
+        if (press) press->click();
+    });
+    return true;
+}
+
 QMessageBox* kit_alert_last() { return alerts.last; }
 
 void kit_script_answers_on(void (*fail)(const std::string& why))
@@ -377,30 +418,129 @@ void kit_answer_queue_item(const std::string& token, bool tick, int item)
     alerts.answers.push_back({token, tick, item, false, nullptr});
 }
 
-void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel, nullptr}); }
+namespace {
 
-void kit_panel_queue_user_input(std::function<void(QWidget*)> act)
+// Set on a panel once its answer is taken, until it shows again.
+constexpr char KIT_PANEL_ANSWERED[] = "kitPanelAnswered";
+
+// The file type pop-up a user picks a type from: the one a window put in
+// the panel's place (marked KIT_PANEL_TYPES), else the panel's own.
+QComboBox* panel_type_popup(QWidget* panel)
 {
-    alerts.panels.push_back({"", -1, false, std::move(act)});
+    for (QComboBox* c : panel->findChildren<QComboBox*>())
+        if (c->property(KIT_PANEL_TYPES).toBool() && c->isVisibleTo(panel)) return c;
+    auto* own = panel->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    return own && own->isVisibleTo(panel) ? own : nullptr;
 }
 
-bool kit_panel_user_answers(std::function<void(QWidget*)>* act)
+// A file panel answered as a user answers it: the type picked (an item past
+// the list leaves the type as it was), the file's path typed into its name
+// field (several files of the first one's folder: that folder opened and
+// their names quoted one by one), and the panel's Open or Save pressed,
+// where the panel checks the name as it does a user's.
+void answer_file_panel(QWidget* w, const kit_panel_reply& r)
 {
-    if (!alerts.scripted || alerts.panels.empty() || !alerts.panels.front().act) return false;
-    if (act) *act = alerts.panels.front().act;
+    auto* d = static_cast<QFileDialog*>(w);
+    if (r.act) return r.act(w);
+    if (r.cancel) return d->reject();
+    if (QComboBox* types = r.item >= 0 ? panel_type_popup(d) : nullptr; types && r.item < types->count()) {
+        types->setCurrentIndex(r.item);
+        emit types->activated(r.item);
+    }
+    const QStringList paths = QString::fromStdString(r.text).split(';', Qt::SkipEmptyParts);
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) script_fail("the file panel has no field for a file's name");
+    if (paths.size() == 1) field->setText(QFileInfo(paths[0]).absoluteFilePath());
+    if (paths.size() > 1) {
+        d->setDirectory(QFileInfo(paths[0]).absolutePath());
+        QStringList names;
+        for (const QString& p : paths) names << QFileInfo(p).fileName();
+        field->setText('"' + names.join(QStringLiteral("\" \"")) + '"');
+    }
+    static_cast<QDialog*>(d)->accept();
+}
+
+void answer_colour_panel(QWidget* w, const kit_panel_reply& r)
+{
+    auto* d = static_cast<QColorDialog*>(w);
+    if (r.act) return r.act(w);
+    if (r.cancel) return d->reject();
+    const QColor c(QString::fromStdString(r.text));
+    if (!c.isValid()) script_fail("panel " + r.text + ": the colour panel takes no such colour");
+    d->setCurrentColor(c);
+    static_cast<QDialog*>(d)->accept();
+}
+
+// Qt's print panel prints to a PDF file as a user asks it: its printer
+// pop-up's last item ("Print to File (PDF)"), the file's name typed, Print
+// pressed.
+void answer_print_panel(QWidget* w, const kit_panel_reply& r)
+{
+    auto* d = static_cast<QDialog*>(w);
+    if (r.act) return r.act(w);
+    if (r.cancel) return d->reject();
+    auto* printers = d->findChild<QComboBox*>(QStringLiteral("printers"));
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!printers || !name || printers->count() < 1) script_fail("the print panel offers no file to print to");
+    printers->setCurrentIndex(printers->count() - 1);
+    name->setText(QFileInfo(QString::fromStdString(r.text)).absoluteFilePath());
+    d->accept();
+}
+
+}  // namespace
+
+void kit_panel_queue(const std::string& path, int filter, bool cancel) { alerts.panels.push_back({path, filter, cancel, nullptr}); }
+
+void kit_panel_queue_user_input(std::function<void(QWidget*)> act) { alerts.panels.push_back({"", -1, false, std::move(act)}); }
+
+namespace {
+
+std::vector<std::pair<std::string, kit_panel_answerer>>& panel_answerers()
+{
+    static std::vector<std::pair<std::string, kit_panel_answerer>> added;
+    return added;
+}
+
+}  // namespace
+
+void kit_panel_answerer_add(const char* name, kit_panel_answerer fn) { panel_answerers().emplace_back(name, fn); }
+
+namespace {
+
+// The panel's answerer: a window folder's for its own panels, else the
+// kit's for Qt's.
+kit_panel_answerer answerer_of(QWidget* w)
+{
+    for (const auto& [name, fn] : panel_answerers())
+        if (w->objectName().toStdString() == name) return fn;
+    if (qobject_cast<QFileDialog*>(w)) return answer_file_panel;
+    if (qobject_cast<QColorDialog*>(w)) return answer_colour_panel;
+    // Qt's print panel is not the kit's to link: known by its class.
+    if (w->inherits("QPrintDialog")) return answer_print_panel;
+    return nullptr;
+}
+
+}  // namespace
+
+bool kit_panel_respond(QWidget* window)
+{
+    if (!window) return false;
+    window->setProperty(KIT_PANEL_ANSWERED, false);
+    if (!alerts.scripted || alerts.panels.empty()) return false;
+    const kit_panel_answerer fn = answerer_of(window);
+    if (!fn) return false;
+    kit_panel_reply r = std::move(alerts.panels.front());
     alerts.panels.pop_front();
+    window->setProperty(KIT_PANEL_ANSWERED, true);
+    kit_script_answer_in_run(window, [window, fn, r] { fn(window, r); });
     return true;
 }
 
-bool kit_panel_answer(std::string* path, int* filter)
+QWidget* kit_panel_shown()
 {
-    if (alerts.panels.empty()) script_fail("a panel has no queued answer");
-    if (alerts.panels.front().act) script_fail("this panel is answered by the script: panel user is for the Viewer's panels");
-    const queued_panel p = alerts.panels.front();
-    alerts.panels.pop_front();
-    if (path) *path = p.cancel ? "" : p.path;
-    if (filter) *filter = p.filter;
-    return !p.cancel;
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible() || w->property(KIT_PANEL_ANSWERED).toBool() || !answerer_of(w)) return nullptr;
+    return w;
 }
 
 void kit_alerts_note(const std::string& line) { alert_log(line); }

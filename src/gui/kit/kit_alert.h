@@ -57,6 +57,13 @@ bool kit_alert_beside_waiting();
 // (when given) later receives the button's answer.
 void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int)> done);
 
+// Qt's own questions (a file panel's "replace it?", a print panel's
+// "overwrite it?"), answered from the same queue when one shows in a
+// scripted session: the answer names the button by its title (or Return,
+// Escape: the button that key presses), and the question is logged as "qt|text|informative|titles -> title". true when
+// it was the script's to answer; a question with no answer queued fails
+// the script.
+bool kit_answer_qt_question(QMessageBox* box);
 // The last alert built, kept for a screenshot; none before the first.
 QMessageBox* kit_alert_last();
 // Puts an alert's accessory (a pop-up, a check box) above its buttons.
@@ -79,17 +86,33 @@ void kit_answer_queue_user();
 // session's key or click); logged as above.
 void kit_answer_queue_user_input(std::function<void(QWidget* alert)> act);
 void kit_answer_queue_item(const std::string& token, bool tick, int item);
+// Panels run modally as under a user's hand, and a script answers each
+// from inside its run: once the panel shows, the answer queued next is
+// given to it there, as a user would give it. The kit answers Qt's file,
+// colour and print panels; a window folder adds the answerer of a panel of
+// its own under the panel's object name.
+struct kit_panel_reply {
+    std::string text;  // the path (several joined by ";"), the colour, the text
+    int item = -1;     // the file type pop-up's item (from 0), a window's own choice; -1 none
+    bool cancel = false;
+    std::function<void(QWidget* panel)> act;  // set: the user's own input answers it
+};
+using kit_panel_answerer = void (*)(QWidget* panel, const kit_panel_reply& reply);
+// The property that marks a window's own file type pop-up in a file panel
+// (in place of the panel's), where a reply's item is picked.
+inline constexpr const char KIT_PANEL_TYPES[] = "kitPanelTypes";
+void kit_panel_answerer_add(const char* name, kit_panel_answerer fn);
 void kit_panel_queue(const std::string& path, int filter, bool cancel);
-// The next panel's queued answer: false when the panel is cancelled
-// (path empty then), filter -1 when the script named no file type; a
-// scripted session with none queued fails.
-bool kit_panel_answer(std::string* path, int* filter);
-// The next small panel of a window (a field to fill) is shown and answered
-// by the user's own input, which act gives once the panel is on the screen
-// (a real X session's keys).
+// The next panel is shown and answered by the user's own input, which act
+// gives once the panel is on the screen (a real X session's keys).
 void kit_panel_queue_user_input(std::function<void(QWidget* panel)> act);
-// true, with the input to give, when the next panel is the user's to answer.
-bool kit_panel_user_answers(std::function<void(QWidget* panel)>* act);
+// Called as a modal window shows: when it is a panel the kit answers and an
+// answer is queued, the answer is taken and given inside the panel's run
+// (true then).
+bool kit_panel_respond(QWidget* window);
+// The panel in front that the kit answers and that waits for its answer,
+// or null.
+QWidget* kit_panel_shown();
 // The alerts answered since the last call, one line each (the latest few
 // thousand: a session that never asks keeps no more).
 std::vector<std::string> kit_alerts_take();

@@ -48,7 +48,7 @@ struct modal_census {
     bool watching = false;
     bool changing = false;  // a modality change hides and shows a window: no dismissal
     std::map<const QWidget*, std::string> pending;  // window -> the input that may end it
-    std::set<std::pair<std::string, std::string>> done;
+    std::map<std::pair<std::string, std::string>, int> done;  // times dismissed each way
     std::set<std::pair<std::string, std::string>> unlisted;
 } g_modal;
 
@@ -66,7 +66,7 @@ void modal_settle(QWidget* window)
     g_modal.pending.erase(it);
     const kit_modal_window* m = modal_listed_as(window);
     if (!m || g_modal.changing) return;
-    if (std::find(m->ways.begin(), m->ways.end(), way) != m->ways.end()) g_modal.done.insert({m->name, way});
+    if (std::find(m->ways.begin(), m->ways.end(), way) != m->ways.end()) ++g_modal.done[{m->name, way}];
     else g_modal.unlisted.insert({m->name, way});
 }
 
@@ -187,11 +187,20 @@ void modals_verb(const std::vector<std::string>& words)
         }
         return;
     }
-    if (words.size() != 1 || words[0] != "left") kit_script_fail("modals takes nothing or left");
+    const bool counted = words.size() == 2 && !words[1].empty() && words[1].size() < 4 &&
+                         words[1].find_first_not_of("0123456789") == std::string::npos && std::stoi(words[1]) > 0;
+    if ((words.size() != 1 && !counted) || words[0] != "left") kit_script_fail("modals takes nothing, left or left N");
+    const int times = counted ? std::stoi(words[1]) : 1;
     std::string out;
     for (const kit_modal_window* m : all)
-        for (const std::string& way : m->ways)
-            if (!g_modal.done.count({m->name, way})) out += "left " + m->name + " " + way + "\n";
+        for (const std::string& way : m->ways) {
+            const auto it = g_modal.done.find({m->name, way});
+            const int did = it == g_modal.done.end() ? 0 : it->second;
+            if (did >= times) continue;
+            out += "left " + m->name + " " + way;
+            if (counted) out += " (" + std::to_string(did) + " of " + std::to_string(times) + ")";
+            out += "\n";
+        }
     // A way that ends a window but is not in its list is named too.
     for (const auto& [name, way] : g_modal.unlisted) out += "unlisted " + name + " " + (way.empty() ? "(unnamed)" : way) + "\n";
     kit_script_say(out.empty() ? "modals left: none\n" : out);

@@ -19,12 +19,14 @@
 //   modals          each window of the list and its ways of dismissal
 //   modals left     each window and way the session has not yet dismissed
 //                   it by ("modals left: none" when it has used all)
+//   modals left N   each window and way it has dismissed it by fewer than
+//                   N times, with how many ("left W way (1 of 2)")
 // A window counts as dismissed a way when it hides just after that input
 // reached it (a click on that button, Escape pressed in it, the close the
-// window manager sends through the X server). The kit's alerts and file
-// panels are answered by the script and are not listed, nor are the
-// windows that carry the property KIT_SCRIPT_ANSWERS set true (small panels
-// a script answers from its queue, or hands to the user's real keys).
+// window manager sends through the X server). The kit's alerts are
+// answered by the script and are not listed, nor are the windows that
+// carry the property KIT_SCRIPT_ANSWERS set true (small panels a script
+// answers from its queue, or hands to the user's real keys).
 #pragma once
 #include <Qt>
 #include <initializer_list>

@@ -2,6 +2,7 @@
 #include "gui/kit/kit_scintilla.h"
 #include "gui/kit/kit_script_bars.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QAbstractNativeEventFilter>
 #include <QProcess>
@@ -45,6 +46,8 @@
 #include <QWidget>
 #include <QWidgetAction>
 #include <QWindow>
+#include <QThread>
+#include <QPointer>
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
@@ -71,6 +74,7 @@
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_pump.h"
 #include "gui/kit/kit_question_keys.h"
+#include "gui/kit/kit_urls.h"
 #include "gui/kit/kit_xscreen.h"
 
 namespace {
@@ -101,6 +105,10 @@ struct script_runner {
     std::string* capture = nullptr;  // set: what verbs print goes here
     std::string serve_until_file;    // serving: the verbs go on once it exists
     std::string until_path, until_state;  // waiting_state: the object and the state it must reach
+    // Steps of the runner in progress: the engine's pump runs one outside
+    // every event loop (level 0); a modal window's loop runs one inside.
+    int steps = 0;
+    int step_level = 0;  // the event loop level of the innermost step
 } sr;
 
 struct script_extensions {
@@ -256,7 +264,28 @@ void key_send(const key_press& k)
     popup_settle();
     QWidget* popup = QApplication::activePopupWidget();
     QWidget* target = popup ? nullptr : QApplication::focusWidget();
-    if (!target && !popup) target = kit_key_window();
+    // A window gone from the screen (a panel that just closed) has no keys.
+    if (target && !target->window()->isVisible()) target = nullptr;
+    // A window modal to the whole program takes the keys while it shows,
+    // as the active window.
+    if (QWidget* modal = popup ? nullptr : QApplication::activeModalWidget();
+        modal && modal->windowModality() == Qt::ApplicationModal && (!target || target->window() != modal))
+        target = modal->focusWidget() ? modal->focusWidget() : modal;
+    // No window active: the window manager gives the keys back to the key
+    // window once the window over it (a panel) has gone, else to the main
+    // window.
+    QWidget* key_window = target || popup ? nullptr : kit_key_window();
+    if (key_window && !key_window->isVisible()) key_window = nullptr;
+    for (QWidget* top : target || popup || key_window ? QWidgetList() : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->objectName() == QLatin1String("main")) key_window = top;
+    if (key_window) {
+        if (QApplication::activeWindow() != key_window) {
+            key_window->activateWindow();
+            QApplication::setActiveWindow(key_window);
+        }
+        QWidget* f = QApplication::focusWidget();
+        target = f && f->window() == key_window ? f : key_window;
+    }
     if (!target && !popup) kit_script_fail("no window takes keys");
     const auto key = static_cast<Qt::Key>(k.key);
     QTest::sendKeyEvent(QTest::Press, target, key, k.text, k.mods);
@@ -402,7 +431,7 @@ void click_verb(const std::vector<std::string>& w, int kind)
     // A click activates its window (a focus widget takes the focus below),
     // as the window system does before the widget sees the press.
     const QWidget* modal = QApplication::activeModalWidget();
-    const bool blocked = modal && modal->windowModality() == Qt::ApplicationModal;
+    const bool blocked = modal && modal->windowModality() == Qt::ApplicationModal && widget->window() != modal;
     if (QWidget* win = widget->window(); win && win != QApplication::activeWindow() && !blocked) {
         win->activateWindow();
         QApplication::setActiveWindow(win);
@@ -907,9 +936,12 @@ void select_verb(const std::vector<std::string>& w)
 constexpr unsigned X_PROPERTY_NOTIFY = 28;
 constexpr uint32_t X_ATOM_WM_CLASS = 67;
 
+// Counts the markers the server reports: an input given inside a modal
+// panel's loop, which the input before it opened, waits for its own marker,
+// not for the one the input before it is still waiting for.
 struct x_marker_filter : QAbstractNativeEventFilter {
     uint32_t window = 0;
-    bool seen = false;
+    unsigned long seen = 0;
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t") return false;
@@ -918,7 +950,7 @@ struct x_marker_filter : QAbstractNativeEventFilter {
         uint32_t win = 0, atom = 0;
         memcpy(&win, b + 4, 4);
         memcpy(&atom, b + 8, 4);
-        if ((b[0] & 0x7f) == X_PROPERTY_NOTIFY && win == window && atom == X_ATOM_WM_CLASS) seen = true;
+        if ((b[0] & 0x7f) == X_PROPERTY_NOTIFY && win == window && atom == X_ATOM_WM_CLASS) ++seen;
         return false;
     }
 };
@@ -934,7 +966,8 @@ void x_input(const QStringList& input)
     static bool installed = false;
     if (!installed) qApp->installNativeEventFilter(&filter), installed = true;
     filter.window = static_cast<uint32_t>(marker->winId());
-    filter.seen = false;
+    static unsigned long sent = 0;
+    const unsigned long mine = ++sent;
     // Two runs: xdotool's type takes every word after it as text. The
     // first has made the server take the input when it ends.
     const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
@@ -952,7 +985,7 @@ void x_input(const QStringList& input)
     clock.start();
     QTimer wake;
     wake.start(50);
-    while (!filter.seen) {
+    while (filter.seen < mine) {
         if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -1301,6 +1334,8 @@ std::string file_head(const std::string& path, long n)
 // picks (kit_script_window_add); window folders add verbs of their own
 // (kit_script_add_verb), the kit's census among them.
 
+bool settled();
+
 void run_verb(const script_line& l)
 {
     const std::vector<std::string> w = words_of(l.rest);
@@ -1449,16 +1484,26 @@ void run_verb(const script_line& l)
         if (item >= 0) kit_answer_queue_item(w[0], tick, item);
         else kit_answer_queue(w[0], tick);
     } else if (v == "panel") {
-        // panel user TEXT KEY: the next of a window's small panels is shown,
-        // and TEXT typed into it and KEY pressed by real keys.
+        // panel PATH [TYPE] | cancel: the answer of the panel in front that
+        // waits for one, or else of the next panel that shows (TYPE: the
+        // item of its file type pop-up, from 0; without it the panel keeps
+        // the type it opens with). panel user TEXT KEY: the next of a
+        // window's small panels is shown, and TEXT typed into it and KEY
+        // pressed by real keys.
         if (!w.empty() && w[0] == "user") {
             if (w.size() != 3) kit_script_fail("panel user needs TEXT KEY");
-            return kit_panel_queue_user_input([text = w[1], key = w[2]](QWidget* p) { x_fill_panel(p, text, key); });
+            kit_panel_queue_user_input([text = w[1], key = w[2]](QWidget* p) { x_fill_panel(p, text, key); });
+        } else {
+            if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
+            if (w[0] == "cancel") kit_panel_queue("", 0, true);
+            else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : -1, false);
         }
-        if (w.empty() || w.size() > 2) kit_script_fail("panel needs PATH [FILTER] or cancel");
-        if (w[0] == "cancel") kit_panel_queue("", 0, true);
-        // Without a type the panel keeps the one it opens with.
-        else kit_panel_queue(w[0], w.size() == 2 ? atoi(w[1].c_str()) : -1, false);
+        // A panel that shows first and is answered after is answered in
+        // its run, where the verb stands.
+        if (QWidget* shown = kit_panel_shown()) {
+            kit_panel_respond(shown);
+            settled();
+        }
     } else if (v == "show") {
         if (w.size() != 1) kit_script_fail("show needs one object");
         show_verb(w[0]);
@@ -1677,6 +1722,7 @@ int kit_script_load(const char* path, std::string* why)
     kit_keyed_start();
     kit_fronts_start();
     kit_script_answers_on(script_fail_hook);
+    kit_urls_catch();
     return 0;
 }
 
@@ -1695,33 +1741,40 @@ void kit_script_enter_queued()
 
 bool kit_script_stepping() { return sr.state != run_state::unloaded && sr.state != run_state::done; }
 
-void kit_script_pump()
+namespace {
+
+int loop_level() { return QThread::currentThread()->loopLevel(); }
+
+// Whether what the last verb waits for has come (the verbs go on then).
+// Inside a modal window's loop the engine, beneath it, waits for the window
+// as the user does: a wait there ends once what the verbs queued has run.
+bool runner_ready(bool in_modal)
 {
     switch (sr.state) {
     case run_state::unloaded:
-    case run_state::done: return;
+    case run_state::done: return false;
     case run_state::before_first_prompt:
         // A start-up question that leaves the keys to the Command pane lets
         // the session type before the first prompt, as a user may.
-        if (!(kit_alert_beside_waiting() && settled()) && !wait_over()) return;
+        if (in_modal ? !settled() : !(kit_alert_beside_waiting() && settled()) && !wait_over()) return false;
         // What start-up did is not the script's.
         kit_posted_take();
         kit_typed_take();
         kit_alerts_take();
         kit_beeps_take();
-        break;
+        return true;
     case run_state::waiting_prompt:
-        if (!wait_over()) {
+        if (in_modal ? !settled() : !wait_over()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("wait: the engine did not come back to its prompt within 60 s");
-            return;
+            return false;
         }
-        break;
+        return true;
     case run_state::waiting_busy:
         if (sr.engine_idle || sr.line_pending || key_ring_nonempty()) {
             if (sr.clock.elapsed() > sr.until) kit_script_fail("busy: the engine ran no command within 60 s");
-            return;
+            return false;
         }
-        break;
+        return true;
     case run_state::waiting_state: {
         std::string line;
         std::string* shown = sr.capture;
@@ -1731,29 +1784,156 @@ void kit_script_pump()
         if (line.substr(0, line.find_first_of(" \n")) != sr.until_state) {
             if (sr.clock.elapsed() > sr.until)
                 kit_script_fail("until: " + sr.until_path + " was not " + sr.until_state + " within 60 s");
-            return;
+            return false;
         }
-        break;
+        return true;
     }
-    case run_state::sleeping:
-        if (sr.clock.elapsed() < sr.until) return;
-        break;
+    case run_state::sleeping: return sr.clock.elapsed() >= sr.until;
     case run_state::serving:
-        if (!sr.serve_until_file.empty() && access(sr.serve_until_file.c_str(), F_OK) == 0) break;
+        if (!sr.serve_until_file.empty() && access(sr.serve_until_file.c_str(), F_OK) == 0) return true;
         if (sr.clock.elapsed() > sr.until) kit_script_fail("serve: the session was not handed back within 120 s");
-        return;
-    case run_state::running: break;
+        return false;
+    case run_state::running: return true;
     }
+    return false;
+}
+
+// The name a window goes by in a script.
+std::string window_name(const QWidget* w)
+{
+    const std::string kind = kit_window_kind(const_cast<QWidget*>(w));
+    return kind.empty() ? w->objectName().toStdString() : kind;
+}
+
+// Runs verbs until one waits or the script ends; a step inside a modal
+// window's loop (modal set) also ends with the verb that closed the window,
+// and the verbs after it go on where the window's run returns.
+// The animations started and not known to have ended.
+std::vector<QPointer<QAbstractAnimation>> animations_running;
+
+// The longest a verb waits for the animations before it.
+constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = 10000;
+
+void animations_end()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto running = [] {
+        std::erase_if(animations_running, [](const QPointer<QAbstractAnimation>& a) {
+            return !a || a->state() == QAbstractAnimation::Stopped;
+        });
+        return !animations_running.empty();
+    };
+    while (running()) {
+        if (clock.elapsed() > SCRIPT_ANIMATION_WAIT_MS) kit_script_fail("an animation of a window did not end within 10 s");
+        kit_pass(true, false);
+    }
+}
+
+void runner_step(QWidget* modal)
+{
+    const QPointer<QWidget> inside(modal);
+    const int saved_level = sr.step_level;
+    sr.step_level = loop_level();
+    ++sr.steps;
     sr.state = run_state::running;
-    while (sr.state == run_state::running && sr.next < sr.lines.size()) {
+    while (sr.state == run_state::running && sr.next < sr.lines.size() && (!modal || (inside && inside->isVisible()))) {
         const script_line& l = sr.lines[sr.next++];
         sr.current_line = l.number;
+        animations_end();
         run_verb(l);
     }
-    if (sr.state == run_state::running) {
-        sr.state = run_state::done;
-        kit_push_command("exit, clear", true);
+    --sr.steps;
+    sr.step_level = saved_level;
+    if (sr.state != run_state::running || sr.next < sr.lines.size()) return;
+    // The engine can end the session only once no modal window's loop
+    // holds it.
+    if (modal && inside && inside->isVisible())
+        kit_script_fail("the script ends while " + window_name(inside) + " waits for an answer");
+    if (sr.steps) return;
+    sr.state = run_state::done;
+    kit_push_command("exit, clear", true);
+}
+
+// Runs in the loop of a modal window once the window shows: the verbs
+// after the one that opened it run there, while it is shown.
+// Set on a modal window while an answer posted on its loop runs.
+constexpr char KIT_ANSWERING[] = "kitAnswering";
+
+void modal_tick(const QPointer<QWidget>& modal)
+{
+    if (!modal || !modal->isVisible() || sr.state == run_state::unloaded || sr.state == run_state::done) return;
+    if (modal->property(KIT_ANSWERING).toBool()) return;
+    // Only in a loop deeper than the step that is running: its own waits
+    // (an input the X server hands over) run the same loop.
+    const int level = loop_level();
+    if (level <= (sr.steps ? sr.step_level : 0)) return;
+    // A modal window over this one (a question its button asked) holds the
+    // verbs until it is answered, as it holds a user's input: the verbs go
+    // on in the loop of the window on top.
+    QWidget* top = QApplication::activeModalWidget();
+    if (!top || top == modal) {
+        if (runner_ready(true)) runner_step(modal);
     }
+    // A verb that waits (sleep, wait) inside the loop is looked at again.
+    if (modal && modal->isVisible() && sr.state != run_state::done && sr.next <= sr.lines.size())
+        QTimer::singleShot(KIT_PUMP_WAIT_MS, modal, [modal] { modal_tick(modal); });
+}
+
+// The offscreen platform has no window manager, which gives the keys back
+// once a modal window goes: the window that was active when it showed,
+// else the one it belongs to, is made active as it hides.
+std::map<const QWidget*, QPointer<QWidget>> came_over;
+
+void give_keys_back(QWidget* w)
+{
+    if (!w->isWindow() || QGuiApplication::platformName() != QLatin1String("offscreen")) return;
+    if (QApplication::activeWindow() && QApplication::activeWindow() != w) return;
+    QWidget* back = came_over[w];
+    came_over.erase(w);
+    if ((!back || !back->isVisible()) && w->parentWidget()) back = w->parentWidget()->window();
+    if (!back || !back->isVisible() || back == w) return;
+    back->activateWindow();
+    QApplication::setActiveWindow(back);
+}
+
+// A modal window that shows runs its own loop (exec), for a script as for
+// a user: a step of the runner is posted on that loop.
+struct modal_show_watch : QObject {
+    explicit modal_show_watch(QObject* parent) : QObject(parent) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType()) give_keys_back(static_cast<QWidget*>(o));
+        if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(o);
+        if (!w->isWindow() || w->windowModality() == Qt::NonModal) return false;
+        came_over[w] = QApplication::activeWindow();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) kit_answer_qt_question(box);
+        else kit_panel_respond(w);
+        QPointer<QWidget> modal(w);
+        QMetaObject::invokeMethod(w, [modal] { modal_tick(modal); }, Qt::QueuedConnection);
+        return false;
+    }
+};
+
+void modal_watch_start()
+{
+    static bool watching = false;
+    if (watching || !qApp) return;
+    qApp->installEventFilter(new modal_show_watch(qApp));
+    watching = true;
+}
+
+}  // namespace
+
+void kit_script_pump()
+{
+    // A step runs (a modal window's loop may call the pump again): its
+    // verbs go on there.
+    if (sr.steps) return;
+    if (sr.state == run_state::unloaded || sr.state == run_state::done) return;
+    modal_watch_start();
+    if (runner_ready(false)) runner_step(nullptr);
 }
 
 std::string kit_script_run_now(const std::string& lines)
@@ -1785,12 +1965,58 @@ void kit_script_fail(const std::string& why)
 
 int kit_modal_run(QDialog* d)
 {
-    if (kit_scripted()) {
-        kit_set_modality(d, Qt::ApplicationModal);
-        d->show();
-        return -1;
+    modal_watch_start();
+    // A window already shown does not show again as its run starts: the
+    // step is posted on its loop here.
+    if (sr.state != run_state::unloaded && d->isVisible()) {
+        QPointer<QWidget> modal(d);
+        QMetaObject::invokeMethod(d, [modal] { modal_tick(modal); }, Qt::QueuedConnection);
     }
     return d->exec();
+}
+
+namespace {
+
+// The longest a button stays down between a key's press and its click.
+constexpr qint64 SCRIPT_CLICK_HOLD_MS = 2000;
+
+bool button_held(const QWidget* window)
+{
+    for (const QAbstractButton* b : window->findChildren<QAbstractButton*>())
+        if (b->isDown()) return true;
+    return false;
+}
+
+}  // namespace
+
+void kit_script_answer_in_run(QWidget* window, std::function<void()> answer)
+{
+    QPointer<QWidget> modal(window);
+    window->setProperty(KIT_ANSWERING, true);
+    QMetaObject::invokeMethod(window, [modal, answer] {
+        // As a user answers a window once it is the active one: the window
+        // system's activation, still queued, would otherwise land on the
+        // window after it has gone.
+        for (int i = 0; i < SCRIPT_SETTLE_PASSES && modal && QApplication::activeWindow() != modal; ++i)
+            if (!kit_pass(false, false)) break;
+        if (!modal) return;
+        answer();
+        // A key that presses a button holds it down a moment before the
+        // click (Qt's animated click): the answer is that click, which the
+        // verbs after it wait for.
+        QElapsedTimer clock;
+        clock.start();
+        while (modal && modal->isVisible() && button_held(modal) && clock.elapsed() < SCRIPT_CLICK_HOLD_MS)
+            kit_pass(true, false);
+        if (!modal) return;
+        modal->setProperty(KIT_ANSWERING, false);
+        modal_tick(modal);
+    }, Qt::QueuedConnection);
+}
+
+void kit_script_animation_started(QAbstractAnimation* a)
+{
+    if (sr.state != run_state::unloaded && a) animations_running.emplace_back(a);
 }
 
 void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }

@@ -14,7 +14,12 @@
 // or, with FILE, makes FILE (in the working folder) for the verbs after it
 // to go on.
 #pragma once
+#include <functional>
 #include <string>
+
+class QAbstractAnimation;
+class QDialog;
+class QWidget;
 
 // Reads the script; 0, or 1 with the reason in why.
 int kit_script_load(const char* path, std::string* why);
@@ -39,11 +44,20 @@ std::string kit_script_run_now(const std::string& lines);
 // Prints "script: line N: why" and ends the process with code 3.
 [[noreturn]] void kit_script_fail(const std::string& why);
 
-// A modal run: a scripted session shows the window without waiting (its
-// verbs go on) and answers -1; otherwise the window runs modally and its
-// result is answered.
-class QDialog;
+// A modal run: the window's own loop (exec), for a script as for a user;
+// its result. A script's verbs after the one that opened the window run
+// inside that loop, while the window is shown (so does a step posted on the
+// loop of any modal window that shows), and those after the verb that
+// closed it once the run has returned.
 int kit_modal_run(QDialog* d);
+// An answer given inside a modal window's run (a queued answer, the user's
+// input), posted on its loop: the verbs wait while it runs, and go on
+// inside the run when the window is still shown after it.
+void kit_script_answer_in_run(QWidget* window, std::function<void()> answer);
+// A window's animation that has started (a pane sliding in or out): a
+// script's next verb waits until it has ended, as a user's next input
+// comes once the pane is still.
+void kit_script_animation_started(QAbstractAnimation* a);
 
 // Extensions from the window folders: verbs of their own, and the state
 // text of their own objects (answered true when the object is theirs).

@@ -437,7 +437,6 @@ bool mw_run_format_dialog(bool numeric, const QString& format, QWidget* parent, 
     QObject::connect(d, &QDialog::finished, d, [result, done](int code) {
         if (code == 1 && done) done(result());
     });
-    if (kit_scripted()) mw_vars_window_front(d);
     kit_modal_run(d);
     return true;
 }

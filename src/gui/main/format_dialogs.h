@@ -80,8 +80,7 @@ private:
     QLineEdit* format_;
 };
 
-// Runs the dialog for the format (numeric or string); true with the
-// dialog's format when it ended with OK. A scripted session shows the
-// dialog and answers false at once: its OK calls done instead.
+// Runs the dialog for the format (numeric or string) modally; its OK
+// calls done with the dialog's format. true once it has run.
 bool mw_run_format_dialog(bool numeric, const QString& format, QWidget* parent,
                           std::function<void(const QString&)> done);

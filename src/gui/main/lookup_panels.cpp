@@ -18,12 +18,13 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/shell/file_panels.h"
 #include "gui/shell/shell_loc.h"
 
 namespace {
 
-// The panel a scripted session last answered, kept for its state lines.
+// The panel last run, kept for a session's state lines.
 QPointer<QDialog> last_panel;
 
 QString text_of(const char* key) { return localizedUIStringForCKey(key); }
@@ -76,47 +77,59 @@ panel_parts make_panel(const char* kind, const char* title, const char* label, c
     return p;
 }
 
-// Runs the panel: a user answers it, a scripted session's queued answer
-// is typed into its field. true on OK.
+// What a panel shows, as the alerts' log says it: its kind, title,
+// caption and text, and a keyword panel's scope.
+std::string panel_said(QWidget* d)
+{
+    auto* caption = d->findChild<QLabel*>(QStringLiteral("label"));
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("field"));
+    std::string said = d->objectName().toStdString() + "|" + d->windowTitle().toStdString() + "|" +
+                       (caption ? caption->text().toStdString() : std::string()) + "|" +
+                       (field ? field->text().toStdString() : std::string());
+    if (auto* scopes = d->findChild<QButtonGroup*>()) said += "|" + std::to_string(scopes->checkedId());
+    return said;
+}
+
+// A script's answer, given inside the panel's run: the text typed into its
+// field (and the scope chosen) and OK pressed, which does nothing while it
+// is off; or the user's own keys. The alerts' log says what the panel
+// showed and how it was answered.
+void answer_panel(QWidget* w, const kit_panel_reply& r)
+{
+    auto* d = static_cast<QDialog*>(w);
+    const std::string said = panel_said(d);
+    auto* field = d->findChild<QLineEdit*>(QStringLiteral("field"));
+    if (r.act) {
+        QObject::connect(d, &QDialog::finished, d, [said, field](int code) {
+            kit_alerts_note(said + " -> " + (code == QDialog::Accepted ? "OK" : "Cancel") + " with \"" +
+                            field->text().toStdString() + "\" (by the user)");
+        }, Qt::SingleShotConnection);
+        return r.act(w);
+    }
+    if (!r.cancel) {
+        field->setText(QString::fromStdString(r.text));
+        if (auto* scopes = d->findChild<QButtonGroup*>(); scopes && r.item >= 5 && r.item <= 7)
+            scopes->button(r.item)->setChecked(true);
+    }
+    auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
+    const bool pressed = !r.cancel && ok && ok->isEnabled();
+    kit_alerts_note(said + " -> " + (pressed ? "OK" : r.cancel ? "Cancel" : "OK is off"));
+    if (pressed) ok->click();
+    else d->reject();
+}
+
+// Runs the panel, known as its kind, and keeps it until the next one so
+// that a session can read what it showed. true on OK.
 bool run_panel(const panel_parts& p, const char* kind)
 {
-    if (!kit_scripted()) {
-        kit_set_modality(p.dialog, Qt::WindowModal);
-        const bool ok = p.dialog->exec() == QDialog::Accepted;
-        p.dialog->deleteLater();
-        return ok;
-    }
+    static const bool answered = (kit_panel_answerer_add("lookupPanel", answer_panel),
+                                  kit_panel_answerer_add("searchPanel", answer_panel), true);
+    (void)answered;
     last_panel = p.dialog;
     kit_window_register(kind, p.dialog);
-    // The alerts' log says what the panel showed and how it was answered.
-    std::string said = std::string(kind) + "|" + p.dialog->windowTitle().toStdString() + "|" +
-                       p.caption->text().toStdString() + "|" + p.field->text().toStdString();
-    if (p.scopes) said += "|" + std::to_string(p.scopes->checkedId());
-    std::function<void(QWidget*)> act;
-    if (kit_panel_user_answers(&act)) {
-        // Shown as to a user, whose keys the session gives once it is up;
-        // the log adds what the field held when it was answered.
-        p.dialog->setProperty(KIT_SCRIPT_ANSWERS, true);
-        kit_set_modality(p.dialog, Qt::WindowModal);
-        QTimer::singleShot(0, p.dialog, [d = p.dialog, act] { act(d); });
-        const bool ok = p.dialog->exec() == QDialog::Accepted;
-        kit_alerts_note(said + " -> " + (ok ? "OK" : "Cancel") + " with \"" + p.field->text().toStdString() +
-                        "\" (by the user)");
-        return ok;
-    }
-    std::string text;
-    int scope = -1;
-    const bool answered = kit_panel_answer(&text, &scope);
-    if (answered) {
-        p.field->setText(QString::fromStdString(text));
-        if (p.scopes && scope >= 5 && scope <= 7) p.scopes->button(scope)->setChecked(true);
-    }
-    // OK as a click would press it: not at all while it is disabled.
-    const bool ok = answered && p.ok->isEnabled();
-    if (ok) p.ok->click();
-    else p.dialog->reject();
-    kit_alerts_note(said + " -> " + (ok ? "OK" : answered ? "OK is off" : "Cancel"));
-    return ok && p.dialog->result() == QDialog::Accepted;
+    p.dialog->setProperty(KIT_SCRIPT_ANSWERS, true);
+    kit_set_modality(p.dialog, Qt::WindowModal);
+    return kit_modal_run(p.dialog) == QDialog::Accepted;
 }
 
 void text_out(const QLineEdit* field, char* buf, int cap)

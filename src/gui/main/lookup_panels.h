@@ -2,12 +2,12 @@
 // site, a file: one field, with a Browse button for a path) and the
 // keyword panel (keywords and where to search them). Their OK button is
 // enabled while the field holds more than blanks, and the text the field
-// opens with is selected, so that typing replaces it. In a scripted
-// session a panel takes the queued answer (`panel TEXT [SCOPE]`, `panel
-// cancel`): the text is typed into its field and OK pressed only when it
-// is enabled; `panel user TEXT KEY` shows it for real keys instead. The
-// panel is kept afterwards as the window "lookupPanel" or "searchPanel",
-// so that a session can read what it showed.
+// opens with is selected, so that typing replaces it. A script answers a
+// panel inside its run (`panel TEXT [SCOPE]`, `panel cancel`): the text is
+// typed into its field and OK pressed, which does nothing while it is off;
+// `panel user TEXT KEY` gives real keys instead. The panel is kept
+// afterwards as the window "lookupPanel" or "searchPanel", so that a
+// session can read what it showed.
 #pragma once
 
 // true on OK, with the field's text in buf (cap bytes); the buffer's text

@@ -53,8 +53,11 @@ void print_connect_actions()
     if (QAction* a = kit_action_find("printResults", nullptr))
         QObject::connect(a, &QAction::triggered, a, [] {
             wininfodf* r = win_results();
-            QWidget* parent = nullptr;
-            if (auto* v = r ? reinterpret_cast<OVTextWindowView*>(r->view) : nullptr) parent = v->window();
+            // The panel comes over the window the item was chosen in (the
+            // script editor's File menu prints the Results too), which has
+            // the keys again once it goes.
+            QWidget* parent = kit_key_window() ? kit_key_window()->window() : nullptr;
+            if (auto* v = r && !parent ? reinterpret_cast<OVTextWindowView*>(r->view) : nullptr) parent = v->window();
             OVWinInfoPrintView::printWork(r, false, nullptr, parent, true);
         });
 }

@@ -16,6 +16,7 @@
 #include "graph/gr_ctx.h"
 #include "graph/gr_settings.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_script.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_graph_painter.h"
 #include "gui/shell/shell_string.h"
@@ -81,21 +82,13 @@ int OVGraphPrintView::printWithGInfo(ginfodf* c, bool show_dialog, QWidget* pare
     // through its panel) and leaves any file already at the PDF's place as
     // it was.
     std::string pdf;
-    if (kit_scripted()) {
-        // The panel's answer names the PDF; a headless session has no printer.
-        int filter = 0;
-        if (!kit_panel_answer(&pdf, &filter)) return 1;
-        if (pdf.empty()) {
-            shell_print_report_error(PRINT_ERR_BAD_PATH, show_dialog);
-            return PRINT_ERR_BAD_PATH;
-        }
-    } else if (show_dialog) {
+    if (show_dialog) {
         QPrintDialog dialog(&printer, parent);
         dialog.setObjectName("printPanel");
         auto* options = new OVGraphPrintOptions(c);
         options->setWindowTitle(QStringLiteral("Orvel"));
         dialog.setOptionTabs({options});
-        if (dialog.exec() != QDialog::Accepted) return 1;
+        if (kit_modal_run(&dialog) != QDialog::Accepted) return 1;
         if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
     }
     shell_pdf_target target;

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrintDialog>
+#include <memory>
 #include <QPrinter>
 #include <QTableView>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_script.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/macro/macro.h"
@@ -48,26 +50,21 @@ constexpr double GRID_MARGIN = 36;
 constexpr int GRID_COLUMN_BUF = 15480;
 constexpr double TABLE_TITLE_ROOM = 38;
 
-// The destination of a grid or table print: the printer, or the PDF the
-// scripted panel names.
+// The destination of a grid or table print, as the print panel leaves the
+// printer: 0, or 1 when the panel was cancelled.
 int print_destination(QPrinter& printer, QWidget* parent, bool selection, QWidget* options = nullptr)
 {
     printer.setResolution(72);
     printer.setFullPage(true);
-    if (kit_scripted()) {
-        std::string pdf;
-        int filter = 0;
-        if (!kit_panel_answer(&pdf, &filter)) return 1;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(pdf));
-        return 0;
-    }
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("printPanel");
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selection);
     if (selection) printer.setPrintRange(QPrinter::Selection);
     if (options) dialog.setOptionTabs({options});
-    return dialog.exec() == QDialog::Accepted ? 0 : 1;
+    const int rc = kit_modal_run(&dialog) == QDialog::Accepted ? 0 : 1;
+    // The options tab outlives the panel: its caller reads it.
+    if (options) options->setParent(nullptr);
+    return rc;
 }
 
 QCheckBox* grid_bound_check(QWidget* parent, const char* key, const char* title_key)
@@ -269,14 +266,14 @@ int OVDataEditorPrintGridView::printWithGridView(const de_print_owner& owner)
     OVDataEditorPrintGridView view(owner);
     const bool selection = de_grid_hooks.has_selection && de_grid_hooks.has_selection(owner.grid);
     QPrinter printer(QPrinter::HighResolution);
-    QWidget* options = kit_scripted() ? nullptr : print_grid_options_tab();
-    const int rc = print_destination(printer, owner.window, selection, options);
+    std::unique_ptr<QWidget> options(print_grid_options_tab());
+    const int rc = print_destination(printer, owner.window, selection, options.get());
     if (rc) return rc;
     // The observation numbers and grid lines as the panel left them.
     view = OVDataEditorPrintGridView(owner);
     if (options)
         if (auto* h = options->findChild<QCheckBox*>("dataEditorPrintHeaderAndFooter")) view.setHeaderAndFooter(h->isChecked());
-    view.setSelectionOnly(selection && (kit_scripted() || printer.printRange() == QPrinter::Selection));
+    view.setSelectionOnly(selection && printer.printRange() == QPrinter::Selection);
     return print_pages(view, printer);
 }
 
@@ -367,6 +364,6 @@ int OVVariablesEditorPrintView::printWithGridView(QAbstractItemView* table)
     const bool selection = table->selectionModel() && table->selectionModel()->hasSelection();
     QPrinter printer(QPrinter::HighResolution);
     if (int rc = print_destination(printer, table->window(), selection)) return rc;
-    view.setSelectionOnly(selection && (kit_scripted() || printer.printRange() == QPrinter::Selection));
+    view.setSelectionOnly(selection && printer.printRange() == QPrinter::Selection);
     return print_pages(view, printer);
 }

@@ -29,6 +29,7 @@
 #include "core/prefs.h"
 #include "core/strutil.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_script.h"
 #include "gui/main/print_panes.h"
 #include "gui/shell/print_target.h"
 #include "gui/shell/shell_alerts.h"
@@ -438,27 +439,15 @@ int OVWinInfoPrintView::printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, 
     setup_printer(printer, p);
     printer.setDocName(view.printJobTitle());
     std::string pdf = p->pdfpath;
-    if (!bypass) {
-        if (kit_scripted()) {
-            // The panel's answer names the PDF it prints to.
-            int filter = 0;
-            if (!kit_panel_answer(&pdf, &filter)) return 1;
-            // A headless session has no printer: the answer must name a file.
-            if (pdf.empty()) {
-                p->error = PRINT_ERR_BAD_PATH;
-                shell_print_report_error(p->error, alert);
-                return p->error;
-            }
-        } else if (pdf.empty()) {
-            QPrintDialog dialog(&printer, parent);
-            dialog.setObjectName("printPanel");
-            OVPrintTextOptionTabs tabs(p);
-            dialog.setOptionTabs(tabs.tabs());
-            if (p->selection) dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-            if (dialog.exec() != QDialog::Accepted) return 1;
-            tabs.commitEditing();
-            if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
-        }
+    if (!bypass && pdf.empty()) {
+        QPrintDialog dialog(&printer, parent);
+        dialog.setObjectName("printPanel");
+        OVPrintTextOptionTabs tabs(p);
+        dialog.setOptionTabs(tabs.tabs());
+        if (p->selection) dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
+        if (kit_modal_run(&dialog) != QDialog::Accepted) return 1;
+        tabs.commitEditing();
+        if (printer.outputFormat() == QPrinter::PdfFormat) pdf = printer.outputFileName().toStdString();
     }
     shell_pdf_target target;
     if (const int32_t e = target.open_or_report(pdf, &printer, alert)) return p->error = e;

@@ -50,8 +50,8 @@ public:
     OVWinInfoPrintView(const OVWinInfoPrintView&) = delete;
     OVWinInfoPrintView& operator=(const OVWinInfoPrintView&) = delete;
 
-    // Prints the record through the print panel (none with bypass, or in
-    // a scripted session answered by the queued panel answer): 0 printed,
+    // Prints the record through the print panel (none with bypass, nor
+    // when the record names its PDF already): 0 printed,
     // 1 cancelled, or the print's error, which is reported in the Results
     // or, for a print the user started from a menu (alert), in an alert.
     static int printWork(wininfodf* wi, bool bypass, wiprinterdf* wip, QWidget* parent, bool alert = false);

@@ -39,6 +39,7 @@
 #include "gui/kit/kit_notify.h"
 #include "gui/shell/document_controller.h"
 #include "gui/shell/prefs_object.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_loc.h"
@@ -744,17 +745,9 @@ int OVReviewPane::writeCommands(const QString& path, const QByteArray& text)
 
 void OVReviewPane::saveReview(bool all)
 {
-    QString path;
-    if (kit_scripted()) {
-        std::string p;
-        int filter = 0;
-        if (!kit_panel_answer(&p, &filter)) return;
-        path = QString::fromStdString(p);
-    } else {
-        path = QFileDialog::getSaveFileName(window(), localizedUIStringForCKey("REVIEW_LBL_SAVE_REVIEW_CONTENTS"),
-                                            localizedUIStringForCKey("FN_UNTITLED") + QStringLiteral(".do"),
-                                            QStringLiteral("*.do"));
-    }
+    const QString path = ov_panel_path(true, localizedUIStringForCKey("REVIEW_LBL_SAVE_REVIEW_CONTENTS"),
+                                       localizedUIStringForCKey("FN_UNTITLED") + QStringLiteral(".do"),
+                                       {QStringLiteral("*.do")});
     if (path.isEmpty()) return;
     QByteArray text;
     if (all) {

@@ -1,8 +1,7 @@
 // The desktop's opener of links: web and other URLs, {browse} links and
 // the PDF manuals the Viewer names go to the system's application for
 // them (QDesktopServices, which runs no shell: nothing in a link changes
-// what is run). A scripted session records what would open instead,
-// which its verb `opened` shows, so that no session starts a browser.
+// what is run).
 #pragma once
 
 // Fills the Viewer's opener slot; once, at the main window's start.

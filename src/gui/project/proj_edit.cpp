@@ -279,7 +279,7 @@ void OVProjectEditor::addFilesAction()
     addPanelFilters(acc);
     ov_panel_set_accessory(panel, acc);
     QStringList paths;
-    if (!ov_run_panel(panel, acc, &paths)) return;
+    if (!ov_run_panel(panel, &paths)) return;
     pe_last_filter = acc->selectedItem();
     addChosen(paths, index);
 }
@@ -300,7 +300,7 @@ void OVProjectEditor::addDirectoryAction()
     QObject::connect(hidden, &QCheckBox::toggled, [](bool on) { kit_pref_set_bool("projmanIgnoreHiddenFiles", on); });
     ov_panel_set_accessory(panel, hidden);
     QStringList paths;
-    if (!ov_run_panel(panel, nullptr, &paths)) return;
+    if (!ov_run_panel(panel, &paths)) return;
     addChosen(paths, index);
 }
 

@@ -292,7 +292,7 @@ void OVProjectProperties::showProperties(bool show)
     // its room back at once when the box goes and takes it only when the
     // box is in (the layout does both as the height changes).
     QWidget* box = container_;
-    const bool animate = box->window() && box->window()->isVisible() && !kit_scripted();
+    const bool animate = box->window() && box->window()->isVisible();
     const int h = box->sizeHint().height();
     if (!animate) {
         box->setMaximumHeight(QWIDGETSIZE_MAX);
@@ -310,6 +310,7 @@ void OVProjectProperties::showProperties(bool show)
         box->setMaximumHeight(QWIDGETSIZE_MAX);
     });
     a->start(QAbstractAnimation::DeleteWhenStopped);
+    kit_script_animation_started(a);
 }
 
 void OVProjectProperties::locationPopupAction(int item)
@@ -335,7 +336,7 @@ void OVProjectProperties::relinkAction()
     OVProjectEditor::addPanelFilters(acc);
     ov_panel_set_accessory(panel, acc);
     QStringList paths;
-    if (!ov_run_panel(panel, acc, &paths) || paths.isEmpty()) return;
+    if (!ov_run_panel(panel, &paths) || paths.isEmpty()) return;
     OVProjectEditor::setLastFilter(acc->selectedItem());
     proj_item item = *node->item;
     const proj_path path = pm->set_file_path_for_project_item(item, paths.front().toStdString());

@@ -86,14 +86,6 @@ void sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y)
         sem_text_dialog_accept(diagram, editing, x, y, value);
         free(value);
     });
-    // A scripted session's dialog does not block, so it is made the window
-    // that takes the keys as a modal one would be.
-    if (kit_scripted()) {
-        d->show();
-        d->raise();
-        d->activateWindow();
-        QApplication::setActiveWindow(d);
-    }
     text->setFocus(Qt::OtherFocusReason);
     kit_modal_run(d);
 }

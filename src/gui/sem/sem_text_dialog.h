@@ -12,8 +12,7 @@ class OVSEMWindowController;
 struct ginfodf;
 
 // The engine's slot: opens the dialog of the diagram's window; the engine
-// waits until it closes (a scripted session goes on at once and answers it
-// with its buttons).
+// waits until it closes.
 void sem_run_text_dialog(ginfodf* c, int edit, int32_t x, int32_t y);
 // The window's open text dialog, or none.
 QDialog* sem_text_dialog_of(const OVSEMWindowController* w);

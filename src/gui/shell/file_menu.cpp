@@ -152,7 +152,7 @@ void OVFileMenuDelegate::openAndOutputFilename(const QString& title, const QStri
     acc->setSelectedItem(fm_open_type_index);
     ov_panel_set_accessory(d, acc);
     QStringList files;
-    if (!ov_run_panel(d, acc, &files)) return;
+    if (!ov_run_panel(d, &files)) return;
     const uint32_t encoding = acc->selectedEncoding();
     fm_open_type_index = acc->selectedItem();
     outputFilesFromPanel(files, prefix, encoding);
@@ -168,7 +168,7 @@ void OVFileMenuDelegate::openAndOutputFilename(const QString& title, const QStri
     for (const QString& t : types) patterns << "*." + t;
     if (!patterns.isEmpty()) d->setNameFilter(patterns.join(' '));
     QStringList files;
-    if (!ov_run_panel(d, nullptr, &files)) return;
+    if (!ov_run_panel(d, &files)) return;
     outputFilesFromPanel(files, prefix, OV_ENCODING_UTF8);
 }
 
@@ -222,7 +222,7 @@ void OVFileMenuDelegate::doFile()
     d->setLabelText(QFileDialog::Accept, QStringLiteral("Do"));
     d->setNameFilter(QStringLiteral("*.do"));
     QStringList files;
-    if (!ov_run_panel(d, nullptr, &files)) return;
+    if (!ov_run_panel(d, &files)) return;
     for (const QString& f : files)
         if (shell_output_filename(f, "do", nullptr) == 0) return;
 }
@@ -254,6 +254,6 @@ void OVFileMenuDelegate::changeWorkingDirectory()
     d->setFileMode(QFileDialog::Directory);
     d->setOption(QFileDialog::ShowDirsOnly, true);
     QStringList dirs;
-    if (!ov_run_panel(d, nullptr, &dirs)) return;
+    if (!ov_run_panel(d, &dirs)) return;
     shell_output_filename(dirs.value(0), "cd", nullptr);
 }

@@ -18,7 +18,9 @@
 #include <QVBoxLayout>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/shell/shell_loc.h"
 #include "gui/shell/shell_string.h"
 
@@ -148,9 +150,6 @@ private:
     QPointer<const OVAccessoryViewController> acc_;
 };
 
-// The panel kept after its scripted run, for a screenshot.
-QPointer<QFileDialog> fp_last_panel;
-
 QString fp_text(const QString& key, bool localize) { return localize ? localizedUIEXStringForKey(key) : key; }
 
 }  // namespace
@@ -213,6 +212,7 @@ OVAccessoryViewController::OVAccessoryViewController(QFileDialog* panel, bool, b
     auto* type_label = new QLabel(fp_text("LBL_FILE_FORMAT", true), this);
     button_ = new QComboBox(this);
     button_->setObjectName("fileTypeButton");
+    button_->setProperty(KIT_PANEL_TYPES, true);
     row->addWidget(type_label);
     row->addWidget(button_, 1);
     l->addLayout(row);
@@ -378,12 +378,15 @@ void OVEncodingAccessoryViewController::populateEncodings() { fill_encodings(enc
 uint32_t OVEncodingAccessoryViewController::selectedEncoding() const { return encoding_of(encodings_button_); }
 void OVEncodingAccessoryViewController::setSelectedEncoding(uint32_t number) { select_encoding(encodings_button_, number); }
 
+// Qt's own file panel, which every Open and Save opens: its buttons have no
+// names of ours, so they go by their titles.
+const kit_modal_window fp_modal{"filePanel", {"Cancel", "Escape", "manager-close"}};
+
 QFileDialog* ov_file_panel(bool save, const QString& title)
 {
     // A panel belongs to the window it serves: it stays over that window,
     // which is in front again once the panel is answered.
-    // Never another panel (a scripted session keeps the last one, and
-    // deletes it when the next one comes).
+    // Never another panel.
     QWidget* served = kit_key_window();
     if (served) served = served->window();
     while (served && qobject_cast<QFileDialog*>(served))
@@ -420,38 +423,30 @@ void ov_panel_set_accessory(QFileDialog* panel, QWidget* accessory)
     }
 }
 
-bool ov_run_panel(QFileDialog* panel, OVAccessoryViewController* accessory, QStringList* paths)
+bool ov_run_panel(QFileDialog* panel, QStringList* paths)
 {
     paths->clear();
-    if (kit_scripted()) {
-        if (fp_last_panel && fp_last_panel != panel) delete fp_last_panel;
-        fp_last_panel = panel;
-        kit_window_register("filePanel", panel);
-        std::string path;
-        int filter = 0;
-        const bool ok = kit_panel_answer(&path, &filter);
-        if (accessory && filter >= 0) accessory->setSelectedItem(filter);
-        if (ok) {
-            const QFileInfo fi(QString::fromStdString(path));
-            const QString abs = fi.absoluteFilePath();
-            // A save panel keeps the name it proposed, for the script to read.
-            if (panel->acceptMode() == QFileDialog::AcceptOpen) {
-                if (fi.absoluteDir().exists()) panel->setDirectory(fi.absolutePath());
-                panel->selectFile(fi.fileName());
-            }
-            if (accessory) accessory->panelSelectionDidChange(abs);
-            *paths << abs;
-        }
-        // Kept out of sight, so that the session's keys still reach the
-        // window they were meant for; a screenshot grabs it as it stands.
-        panel->resize(panel->sizeHint().expandedTo(QSize(720, 460)));
-        return ok;
-    }
-    const bool ok = panel->exec() == QDialog::Accepted;
+    kit_window_register("filePanel", panel);
+    const bool ok = kit_modal_run(panel) == QDialog::Accepted;
     if (ok)
         for (const QString& p : panel->selectedFiles()) *paths << QFileInfo(p).absoluteFilePath();
     panel->deleteLater();
     return ok && !paths->isEmpty();
+}
+
+QString ov_panel_path(bool save, const QString& title, const QString& name, const QStringList& filters, int* filter)
+{
+    QFileDialog* d = ov_file_panel(save, title);
+    if (!save) d->setFileMode(QFileDialog::ExistingFile);
+    if (!filters.isEmpty()) {
+        d->setNameFilters(filters);
+        d->selectNameFilter(filters.value(filter && *filter > 0 ? *filter : 0));
+    }
+    if (!name.isEmpty()) d->selectFile(name);
+    QStringList chosen;
+    if (!ov_run_panel(d, &chosen)) return QString();
+    if (filter) *filter = static_cast<int>(filters.indexOf(d->selectedNameFilter()));
+    return chosen.value(0);
 }
 
 bool runSavePanelWithTitle(const QString& title, const QString& directory, const QString& defaultName,
@@ -468,7 +463,7 @@ bool runSavePanelWithTitle(const QString& title, const QString& directory, const
     if (!directory.isEmpty()) d->setDirectory(directory);
     d->selectFile(defaultName);
     QStringList chosen;
-    const bool ok = ov_run_panel(d, acc, &chosen);
+    const bool ok = ov_run_panel(d, &chosen);
     if (selected && acc) *selected = acc->selectedItem();
     if (ok) *path = chosen.value(0);
     return ok;
@@ -483,7 +478,7 @@ bool runSavePanelWithTitle(const QString& title, const QString& directory, const
     if (!directory.isEmpty()) d->setDirectory(directory);
     d->selectFile(defaultName);
     QStringList chosen;
-    const bool ok = ov_run_panel(d, nullptr, &chosen);
+    const bool ok = ov_run_panel(d, &chosen);
     if (ok) *path = chosen.value(0);
     return ok;
 }
@@ -500,7 +495,7 @@ QString OVFilePanel::openPanelGetPath(bool directory)
         d->setFileMode(QFileDialog::ExistingFiles);
     }
     QStringList chosen;
-    if (!ov_run_panel(d, nullptr, &chosen)) return QString();
+    if (!ov_run_panel(d, &chosen)) return QString();
     return chosen.value(0);  // of several files, the first
 }
 
@@ -536,7 +531,7 @@ int gui_window_file_panel(int save, const char* title, const char* filter, const
             ov_panel_set_accessory(d, acc);
         }
         QStringList chosen;
-        ok = ov_run_panel(d, acc, &chosen);
+        ok = ov_run_panel(d, &chosen);
         path = chosen.value(0);
     }
     if (!ok || path.isEmpty()) return 0;

@@ -119,10 +119,17 @@ private:
 // A panel of the shell: Qt's own dialog, with an accessory placed under it.
 QFileDialog* ov_file_panel(bool save, const QString& title);
 void ov_panel_set_accessory(QFileDialog* panel, QWidget* accessory);
-// Runs the panel modally (scripted: takes the queued answer); true with the
+// Runs the panel modally, known as "filePanel" while it runs; true with the
 // chosen paths (absolute), false when cancelled. The panel is released
-// afterwards (kept as "filePanel" in a scripted session).
-bool ov_run_panel(QFileDialog* panel, OVAccessoryViewController* accessory, QStringList* paths);
+// afterwards.
+bool ov_run_panel(QFileDialog* panel, QStringList* paths);
+// One file from a panel of the program's, for a window that asks for a
+// path only: an open panel of an existing file or a save panel proposing
+// name, with the name filters given ("Text (*.csv *.txt)", "*.do"). The
+// path chosen (absolute), empty when cancelled; *filter (when given) picks
+// the filter the panel opens with and receives the one chosen.
+QString ov_panel_path(bool save, const QString& title, const QString& name, const QStringList& filters,
+                      int* filter = nullptr);
 
 // A save panel: the title, its folder (empty: the panel's own), the name
 // proposed and a filter list (none: any type) whose pop-up starts at

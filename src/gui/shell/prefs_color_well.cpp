@@ -4,7 +4,7 @@
 #include <QPixmap>
 #include <string>
 
-#include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_script.h"
 
 OVColorWell::OVColorWell(QWidget* parent) : QToolButton(parent)
 {
@@ -24,15 +24,12 @@ void OVColorWell::setColor(const QColor& c)
 
 void OVColorWell::choose()
 {
-    QColor c;
-    if (kit_scripted()) {
-        std::string text;
-        int filter = 0;
-        if (!kit_panel_answer(&text, &filter)) return;
-        c = QColor(QString::fromStdString(text));
-    } else {
-        c = QColorDialog::getColor(color_, window());
-    }
+    // Qt's own colour panel, where no platform's may run.
+    QColorDialog panel(color_, window());
+    panel.setObjectName("colorWellPanel");
+    panel.setOption(QColorDialog::DontUseNativeDialog);
+    if (kit_modal_run(&panel) != QDialog::Accepted) return;
+    const QColor c = panel.selectedColor();
     if (!c.isValid()) return;
     setColor(c);
     if (onChosen) onChosen(c);

@@ -1,7 +1,6 @@
 // A colour well: a button that shows its colour and, when clicked, lets
-// the user pick another on the colour dialog (opacity hidden). In a
-// scripted session the click takes the queued panel answer ("panel
-// #rrggbb") as the colour instead, and a cancelled panel keeps it.
+// the user pick another on the colour dialog (opacity hidden); a
+// cancelled dialog keeps it.
 #pragma once
 #include <QColor>
 #include <QToolButton>

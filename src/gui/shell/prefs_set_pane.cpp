@@ -345,13 +345,10 @@ OVPrefsSaveWindowController::OVPrefsSaveWindowController()
     kit_window_register("PrefsSaveWindowController", this);
 }
 
-OVPrefsSaveWindowController* OVPrefsSaveWindowController::runPanel()
+void OVPrefsSaveWindowController::runPanel()
 {
-    auto* c = new OVPrefsSaveWindowController;
-    QPointer<OVPrefsSaveWindowController> alive(c);
-    kit_modal_run(c);
-    if (alive && kit_scripted()) QApplication::setActiveWindow(c);
-    return c;
+    // Deleted as it closes.
+    kit_modal_run(new OVPrefsSaveWindowController);
 }
 
 void OVPrefsSaveWindowController::reload()

@@ -48,8 +48,8 @@ private:
 
 class OVPrefsSaveWindowController : public QDialog {
 public:
-    // Opens the panel (a scripted session gets it without waiting).
-    static OVPrefsSaveWindowController* runPanel();
+    // Runs the panel modally.
+    static void runPanel();
     void saveAction();
     void closeAction();
     bool saveFilename(const QString& name);

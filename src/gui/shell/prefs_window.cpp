@@ -252,11 +252,6 @@ void OVPrefsWindowController::runWithPreferenceIndex(int index)
     OVPrefsWindowController* c = sharedInstance();
     c->displayWithPreferenceIndex(index);
     kit_modal_run(c);
-    // A scripted session goes on at once: the window takes the keys.
-    if (prefs_window_shared == c && kit_scripted()) {
-        c->activateWindow();
-        QApplication::setActiveWindow(c);
-    }
 }
 
 void OVPrefsWindowController::runWindowPreferenceWithIndex(int tab)
@@ -271,10 +266,6 @@ void OVPrefsWindowController::saveNewSetting()
     c->displayWithPreferenceIndex(4);
     OVPrefsSetPane::saveNewSetting();
     kit_modal_run(c);
-    if (prefs_window_shared == c && kit_scripted()) {
-        c->activateWindow();
-        QApplication::setActiveWindow(c);
-    }
 }
 
 OVPrefsWindowController::OVPrefsWindowController()

@@ -22,6 +22,9 @@
 #include "interp/exec/input.h"
 
 const kit_modal_window spt_modal{"PageSetup", {"okButton", "cancelButton", "Escape", "manager-close"}};
+// Qt's own print panel, which every window's Print opens: its buttons have
+// no names of ours, so they go by their titles.
+const kit_modal_window spt_print_modal{"printPanel", {"Cancel", "Escape", "manager-close"}};
 
 namespace {
 
@@ -97,23 +100,20 @@ QPageLayout& spt_layout()
 
 void shell_page_setup_run(QWidget* parent)
 {
-    // The dialog's own printer carries the layout in and out.
-    auto* printer = new QPrinter(QPrinter::HighResolution);
-    shell_page_layout_apply(printer);
-    auto* d = new QPageSetupDialog(printer, parent);
-    d->setObjectName("PageSetup");
+    // The dialog's own printer carries the layout in and out. Qt's dialog
+    // reads itself again once its run is over: it must outlive the run, so
+    // it is this function's, never deleted as it closes.
+    QPrinter printer(QPrinter::HighResolution);
+    shell_page_layout_apply(&printer);
+    QPageSetupDialog d(&printer, parent);
+    d.setObjectName("PageSetup");
     // Qt's own buttons named as the program's are, so that scripts reach them.
-    if (auto* box = d->findChild<QDialogButtonBox*>()) {
+    if (auto* box = d.findChild<QDialogButtonBox*>()) {
         if (QPushButton* b = box->button(QDialogButtonBox::Ok)) b->setObjectName("okButton");
         if (QPushButton* b = box->button(QDialogButtonBox::Cancel)) b->setObjectName("cancelButton");
     }
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(d, &QDialog::finished, d, [printer](int code) {
-        if (code == QDialog::Accepted) spt_layout() = printer->pageLayout();
-    });
-    QObject::connect(d, &QObject::destroyed, [printer] { delete printer; });
-    kit_window_register("PageSetup", d);
-    kit_modal_run(d);
+    kit_window_register("PageSetup", &d);
+    if (kit_modal_run(&d) == QDialog::Accepted) spt_layout() = printer.pageLayout();
 }
 
 void shell_page_layout_apply(QPrinter* printer)

@@ -133,8 +133,10 @@ void OVApplication::ov_windowWillClose(QWidget* closing)
     QWidget* served = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
     for (const char* name : {"servedWindow", "askedBy"}) {
         if (served) break;
-        auto* named = static_cast<QWidget*>(closing->property(name).value<QObject*>());
-        if (named && QApplication::topLevelWidgets().contains(named)) served = named;
+        // The window named may be gone: only one still there is looked at.
+        const QObject* named = closing->property(name).value<QObject*>();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (named && static_cast<const QObject*>(top) == named) served = top;
     }
     if (served && served != closing && can_become_key(served)) return make_key(served);
     // Another key window goes: the next window in the application's order

@@ -457,7 +457,7 @@ void OVAppDelegate::aboutOrvel()
     layout->addWidget(banner);
     kit_window_register("About", d);
     kit_modal_run(d);
-    if (!kit_scripted()) d->deleteLater();
+    d->deleteLater();
 }
 
 void OVAppDelegate::copyTableOptions()
@@ -498,7 +498,7 @@ void OVAppDelegate::handleURL(int tag)
     const QString url = maker_url(tag);
     if (url.isEmpty()) return;
     // A link no program opens is said so, not dropped without a word.
-    if (kit_scripted() || QDesktopServices::openUrl(QUrl(url))) return;
+    if (QDesktopServices::openUrl(QUrl(url))) return;
     kit_alert a;
     a.style = KIT_ALERT_WARNING;
     a.message = localizedUIEXStringForCKey("ALERT_NO_PROGRAM_OPENS_LINK");

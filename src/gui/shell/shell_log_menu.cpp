@@ -10,6 +10,7 @@
 #include "core/settings.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_bootstrap.h"
 #include "gui/shell/shell_delegate.h"
@@ -61,22 +62,11 @@ void show_print_keys(QMenu* menu, QAction* mine)
 QString pick_path(bool save, const char* title_key, const QStringList& types, int selected)
 {
     const QString title = localizedUIEXStringForCKey(title_key);
-    QString path;
+    QStringList filters;
+    for (const QString& t : types) filters << QStringLiteral("*.%1").arg(t);
     int filter = selected;
-    if (kit_scripted()) {
-        std::string p;
-        if (!kit_panel_answer(&p, &filter)) return QString();
-        path = QString::fromStdString(p);
-    } else {
-        QStringList filters;
-        for (const QString& t : types) filters << QStringLiteral("*.%1").arg(t);
-        QString chosen = filters.value(selected);
-        path = save ? QFileDialog::getSaveFileName(nullptr, title, localizedUIStringForCKey("FN_UNTITLED"),
-                                                   filters.join(QStringLiteral(";;")), &chosen)
-                    : QFileDialog::getOpenFileName(nullptr, title, QString(), filters.join(QStringLiteral(";;")), &chosen);
-        if (path.isEmpty()) return QString();
-        filter = static_cast<int>(filters.indexOf(chosen));
-    }
+    const QString path =
+        ov_panel_path(save, title, save ? localizedUIStringForCKey("FN_UNTITLED") : QString(), filters, &filter);
     if (path.isEmpty()) return QString();
     QFileInfo fi(path);
     if (save && fi.suffix().isEmpty() && filter >= 0 && filter < types.size()) fi.setFile(path + '.' + types[filter]);

@@ -9,6 +9,7 @@
 
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/shell/file_panels.h"
 #include "gui/shell/shell_alerts.h"
 #include "gui/shell/shell_loc.h"
 
@@ -20,21 +21,13 @@ constexpr int TRANSLATE_OK_TAG = 1;
 
 QPushButton* ok_button_of(QDialog* d) { return d->findChild<QPushButton*>("okButton"); }
 
-// A path from a panel: the scripted answer, or the user's choice.
+// A path from the browse panel, of the types given (any when none).
 QString panel_path(bool save, const QStringList& types)
 {
-    if (kit_scripted()) {
-        std::string path;
-        int filter = 0;
-        if (!kit_panel_answer(&path, &filter)) return QString();
-        return QString::fromStdString(path);
-    }
     QStringList patterns;
     for (const QString& t : types) patterns << "*." + t;
-    const QString filter = patterns.isEmpty() ? QString() : patterns.join(' ');
-    const QString title = localizedUIEXStringForCKey("DLG_TITLE_BROWSE");
-    return save ? QFileDialog::getSaveFileName(nullptr, title, QString(), filter)
-                : QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+    const QStringList filters = patterns.isEmpty() ? QStringList() : QStringList{patterns.join(' ')};
+    return ov_panel_path(save, localizedUIEXStringForCKey("DLG_TITLE_BROWSE"), QString(), filters);
 }
 
 }  // namespace

@@ -149,8 +149,7 @@ void gui_translate_dialog()
     auto* linesize = d->findChild<QLineEdit*>("lineSizeField");
     linesize->setText(QString::number(set_linesize));
     QObject::disconnect(d, &QDialog::finished, nullptr, nullptr);
-    // A scripted session shows the window and goes on: the command is
-    // built when the window closes, however it is run.
+    // The command is built as the window closes.
     QObject::connect(d, &QDialog::finished, d, [d, linesize](int code) {
         if (code != 1) return;
         bool ok = false;
@@ -167,8 +166,7 @@ void gui_translate_dialog()
         execStringAndEcho(stringWithOrvelString(cmd.c_str(), false), true);
     });
     d->findChild<QLineEdit*>("inputField")->setFocus();
-    // A scripted run returns with the window open: it takes the keys.
-    if (kit_modal_run(d) < 0 && d->isVisible()) d->activateWindow();
+    kit_modal_run(d);
 }
 
 void shell_window_cmd_install()

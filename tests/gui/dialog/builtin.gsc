@@ -50,4 +50,6 @@ type about_dlg
 key Return
 wait
 show About
+key Escape
+wait
 show main/winInfoView

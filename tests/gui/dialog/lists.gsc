@@ -47,11 +47,11 @@ panel cancel
 click lists_dlg/main.fo/button
 state lists_dlg/main.fo
 state lists_dlg/filePanel
-panel a.dta 2
+panel lists.dlg 1
 click lists_dlg/main.fo/button
 state lists_dlg/main.fo
 # Two files: both paths quoted, a blank between.
-panel a.dta;b.dta
+panel lists.dlg;t.dlg
 click lists_dlg/main.fm/button
 state lists_dlg/main.fm
 state lists_dlg/filePanel

@@ -1,6 +1,7 @@
 # Insert File puts a file's text at the caret, in the middle of a script,
 # as one step that Undo takes back, and over a selection in its place; a
-# cancelled panel or a file that cannot be read inserts nothing. Convert
+# cancelled panel inserts nothing (the panel opens only a file that is
+# there). Convert
 # to Windows line endings, then Save, writes CR LF after every line;
 # Convert to Unix and Save writes LF.
 type file open f using part.txt, write
@@ -27,8 +28,6 @@ menu menu/editMenu/undo
 show DoEdit/textView
 menu menu/editMenu/redo
 panel cancel
-menu menu/dofileEditorMenu/insertDocument
-panel nosuch.txt
 menu menu/dofileEditorMenu/insertDocument
 show DoEdit/textView
 select DoEdit/textView 4:0 4:4

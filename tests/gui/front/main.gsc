@@ -103,6 +103,7 @@ menu menu/editMenu/selectAll
 state menu/editMenu/copy
 menu menu/editMenu/copy
 clipboard
-# Page Setup shows the page-layout dialog.
+# Page Setup runs the page-layout dialog until it is answered.
 menu runPageLayout
 state PageSetup
+click PageSetup/cancelButton

@@ -137,6 +137,8 @@ wait
 browser rclick g1.plotregion1
 wait
 show menu/graphEditorContextMenu
+# The menu pops up where it was asked for, and goes with Escape.
+key Escape
 browser rclick g1
 wait
 state Graph/browser

@@ -8,7 +8,8 @@
 # typed as commands, quoted, with replace; plain EPS gives preview(off),
 # any other choice preview(on); maximum JPEG quality writes a larger file
 # than the JPEG that a PDF choice gives; PDF chosen without an extension
-# gives a PDF. A folder that is not there: the alert, nothing written.
+# gives a PDF with it; the panel asks before replacing a file that is
+# there. A folder that is not there: the alert, nothing written.
 type set obs 10
 key Return
 wait
@@ -115,12 +116,15 @@ show main/winInfoView
 type cls
 key Return
 wait
+# Each of those files is there: the panel asks before replacing it.
 click Graph:g1/view
-panel a.gph 0
+answer Yes
 menu saveDocumentAs
-wait
 grab filePanel graph-save-panel
+panel a.gph 0
+wait
 click Graph:g1/view
+answer Yes
 panel a.ps 0
 menu saveDocumentAs
 wait
@@ -129,13 +133,16 @@ type cls
 key Return
 wait
 click Graph:g1/view
+answer Yes
 panel a.eps 10
 menu saveDocumentAs
 wait
 click Graph:g1/view
+answer Yes
 panel a.eps 3
 menu saveDocumentAs
 wait
+alerts
 show main/winInfoView
 type cls
 key Return
@@ -147,9 +154,9 @@ click Graph:g1/view
 panel high.jpg 2
 menu saveDocumentAs
 click Graph:g1/view
-panel x 2
+panel y 2
 menu saveDocumentAs
-type shell wc -c high.jpg max.jpg | sort -n | sed -n 2p | sed "s/.* //"; pdfinfo x | grep Pages
+type shell wc -c high.jpg max.jpg | sort -n | sed -n 2p | sed "s/.* //"; pdfinfo y.pdf | grep Pages
 key Return
 wait
 show main/winInfoView

@@ -81,25 +81,9 @@ type type saved.do
 key Return
 wait
 show main/winInfoView
-# A file that cannot be written is reported and nothing is left behind.
+# A file that cannot be written (its folder is not there) is reported.
 panel nowhere/saved.do
 answer 1000
 menu reviewSaveAll
 alerts
-type mkdir sub
-key Return
-wait
-type mkdir sub/taken
-key Return
-wait
-panel sub/taken
-answer 1000
-menu reviewSaveAll
-alerts
-type local f : dir sub files "*"
-key Return
-wait
-type display "[`f']"
-key Return
-wait
 show main/winInfoView

@@ -59,6 +59,9 @@ panel v.pdf
 type window manage print viewer
 key Return
 wait
+# The print panel, over the Viewer, leaves the keys there.
+state Viewer/keyedithwnd
+click main/commandView
 type window manage close viewer
 key Return
 wait

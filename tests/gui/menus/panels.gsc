@@ -3,7 +3,7 @@
 # no extension is refused before any panel opens.
 type global f "WORK/old/name.dta"
 key Return
-panel /t/x.dta
+panel dta/empty118.dta
 type window fopen f "Pick" "Data|*.dta" dta
 key Return
 type display "[$f]"

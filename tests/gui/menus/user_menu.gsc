@@ -96,3 +96,4 @@ wait
 show main/winInfoView
 menu AboutIt
 show About
+key Escape

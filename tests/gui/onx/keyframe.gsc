@@ -36,29 +36,29 @@ xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
@@ -93,29 +93,29 @@ xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xclick menu/fileMenu
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xtitle main
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick menu/windowMenu
 xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
@@ -159,25 +159,25 @@ xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
@@ -212,25 +212,25 @@ xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Viewer
@@ -276,25 +276,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -320,25 +320,25 @@ xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DoEdit
@@ -376,25 +376,25 @@ xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
@@ -429,25 +429,25 @@ xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle DataEditor
@@ -494,25 +494,25 @@ xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
@@ -547,25 +547,25 @@ xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle Graph
@@ -612,25 +612,25 @@ xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
@@ -665,25 +665,25 @@ xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle VariablesManager
@@ -730,25 +730,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
@@ -783,25 +783,25 @@ xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocumentAs
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Alt+F
 xclick menu/fileMenu/saveDocument
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM
 front SEM
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView shown
 front main
 xtitle SEM

@@ -28,19 +28,25 @@ xtype gr7 x x
 xkey Return
 wait
 resize Graph 240 160
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
@@ -48,19 +54,25 @@ front main
 panel main19.pdf
 xkey Ctrl+P
 wait
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
 front main
 xkey Ctrl+W
 state main/toolbar/Graph
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
 front Graph
 xmove main/commandView
@@ -68,7 +80,10 @@ front main
 panel main20.pdf
 xkey Ctrl+P
 wait
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
 xclick Graph/view
+front Graph
 xkey Ctrl+W
 state Graph
 # Viewer (Viewer/winInfoView)
@@ -81,9 +96,9 @@ xclick main/commandView
 front main
 xmove Viewer/winInfoView
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Viewer/winInfoView
@@ -106,9 +121,9 @@ xclick main/commandView
 front main
 xmove Viewer/winInfoView
 front Viewer
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Viewer/winInfoView
@@ -142,9 +157,9 @@ xclick main/commandView
 front main
 xmove DoEdit/textView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/textView
@@ -159,9 +174,9 @@ xclick main/commandView
 front main
 xmove DoEdit/textView
 front DoEdit
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DoEdit/textView
@@ -188,9 +203,9 @@ xclick main/commandView
 front main
 xmove DataEditor/gridView
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DataEditor/gridView
@@ -213,9 +228,9 @@ xclick main/commandView
 front main
 xmove DataEditor/gridView
 front DataEditor
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove DataEditor/gridView
@@ -250,9 +265,9 @@ xclick main/commandView
 front main
 xmove Graph/view
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Graph/view
@@ -275,9 +290,9 @@ xclick main/commandView
 front main
 xmove Graph/view
 front Graph
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove Graph/view
@@ -312,9 +327,9 @@ xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
@@ -337,9 +352,9 @@ xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
 front VariablesManager
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove VariablesManager/variableEditorView
@@ -374,9 +389,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove SEM/canvas
@@ -399,9 +414,9 @@ xclick main/commandView
 front main
 xmove SEM/canvas
 front SEM
-panel cancel
 xkey Ctrl+S
 show filePanel
+panel cancel
 xclick main/commandView
 front main
 xmove SEM/canvas

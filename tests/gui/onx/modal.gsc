@@ -1,10 +1,11 @@
 #! wm
 # Written by make-modal: every modal panel, sheet and dialog, opened as a
 # user opens it and dismissed each way it can be (its buttons, Escape,
-# the window manager's close sent through the X server); then a command
-# typed into the Command pane by real keys must run, or the panel left
-# the program deaf. `modals` lists the modal windows the program has and
-# how each is dismissed; `modals left` names those the walk has not.
+# the window manager's close sent through the X server), each way twice;
+# after each a command typed into the Command pane by real keys must run,
+# or the panel left the program deaf or gone. `modals` lists the modal
+# windows the program has and how each is dismissed; `modals left 2`
+# names each window and way the walk has not dismissed it by twice.
 modals
 xclick main/commandView
 xtype insheet using readme/harvest.csv, comma clear
@@ -20,7 +21,16 @@ xclick "menu/ovData/Manage Value Labels..."
 wait
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "LabelDialog closeButton"
+xtype display "LabelDialog closeButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "LabelDialog closeButton 2"
 xkey Return
 wait
 typed
@@ -30,7 +40,17 @@ wait
 xmove LabelDialog
 xkey Escape
 xclick main/commandView
-xtype display "LabelDialog Escape"
+xtype display "LabelDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xmove LabelDialog
+xkey Escape
+xclick main/commandView
+xtype display "LabelDialog Escape 2"
 xkey Return
 wait
 typed
@@ -39,7 +59,16 @@ xclick menu/windowMenu/manageValueLabelAction
 wait
 xclose LabelDialog
 xclick main/commandView
-xtype display "LabelDialog manager-close"
+xtype display "LabelDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/manageValueLabelAction
+wait
+xclose LabelDialog
+xclick main/commandView
+xtype display "LabelDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -51,7 +80,18 @@ xclick LabelDialog/createLabelButton
 xclick ValueLabelDialog/cancelButton
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueLabelDialog cancelButton"
+xtype display "ValueLabelDialog cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclick ValueLabelDialog/cancelButton
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog cancelButton 2"
 xkey Return
 wait
 typed
@@ -63,7 +103,19 @@ xmove ValueLabelDialog
 xkey Escape
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueLabelDialog Escape"
+xtype display "ValueLabelDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xmove ValueLabelDialog
+xkey Escape
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog Escape 2"
 xkey Return
 wait
 typed
@@ -74,7 +126,18 @@ xclick LabelDialog/createLabelButton
 xclose ValueLabelDialog
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueLabelDialog manager-close"
+xtype display "ValueLabelDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclose ValueLabelDialog
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -83,7 +146,7 @@ xclick "menu/ovData/Manage Value Labels..."
 wait
 xclick LabelDialog/createLabelButton
 xclick ValueLabelDialog/labelNameField
-xtype soilk
+xtype soilk1
 xclick ValueLabelDialog/valueField
 xtype 1
 xclick ValueLabelDialog/labelTextView
@@ -93,7 +156,26 @@ xclick ValueLabelDialog/okButton
 wait
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueLabelDialog okButton"
+xtype display "ValueLabelDialog okButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/createLabelButton
+xclick ValueLabelDialog/labelNameField
+xtype soilk2
+xclick ValueLabelDialog/valueField
+xtype 1
+xclick ValueLabelDialog/labelTextView
+xtype clay
+xclick ValueLabelDialog/applyButton
+xclick ValueLabelDialog/okButton
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueLabelDialog okButton 2"
 xkey Return
 wait
 typed
@@ -107,7 +189,20 @@ xclick LabelDialog/addValueButton
 xclick ValueDialog/cancelButton
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueDialog cancelButton"
+xtype display "ValueDialog cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclick ValueDialog/cancelButton
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog cancelButton 2"
 xkey Return
 wait
 typed
@@ -121,7 +216,21 @@ xmove ValueDialog
 xkey Escape
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueDialog Escape"
+xtype display "ValueDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xmove ValueDialog
+xkey Escape
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog Escape 2"
 xkey Return
 wait
 typed
@@ -134,7 +243,20 @@ xclick LabelDialog/addValueButton
 xclose ValueDialog
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueDialog manager-close"
+xtype display "ValueDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclose ValueDialog
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -152,7 +274,25 @@ xclick ValueDialog/okButton
 wait
 xclick LabelDialog/closeButton
 xclick main/commandView
-xtype display "ValueDialog okButton"
+xtype display "ValueDialog okButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Manage Value Labels..."
+wait
+xclick LabelDialog/outlineView
+xkey Down
+xclick LabelDialog/addValueButton
+xclick ValueDialog/valueField
+xtype 8
+xclick ValueDialog/labelField
+xtype some
+xclick ValueDialog/okButton
+wait
+xclick LabelDialog/closeButton
+xclick main/commandView
+xtype display "ValueDialog okButton 2"
 xkey Return
 wait
 typed
@@ -164,7 +304,17 @@ xkey Return
 wait
 xclick NotesDialog/close
 xclick main/commandView
-xtype display "NotesDialog close"
+xtype display "NotesDialog close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xclick NotesDialog/close
+xclick main/commandView
+xtype display "NotesDialog close 2"
 xkey Return
 wait
 typed
@@ -175,7 +325,18 @@ wait
 xmove NotesDialog
 xkey Escape
 xclick main/commandView
-xtype display "NotesDialog Escape"
+xtype display "NotesDialog Escape 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xmove NotesDialog
+xkey Escape
+xclick main/commandView
+xtype display "NotesDialog Escape 2"
 xkey Return
 wait
 typed
@@ -185,7 +346,17 @@ xkey Return
 wait
 xclose NotesDialog
 xclick main/commandView
-xtype display "NotesDialog manager-close"
+xtype display "NotesDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xtype notes_dlg
+xkey Return
+wait
+xclose NotesDialog
+xclick main/commandView
+xtype display "NotesDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -203,7 +374,25 @@ xkey Escape
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "NotesDialog Escape, from the Variables Manager"
+xtype display "NotesDialog Escape, from the Variables Manager, 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype fert
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/manageNotesButton
+xmove NotesDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NotesDialog Escape, from the Variables Manager, 2"
 xkey Return
 wait
 typed
@@ -224,7 +413,26 @@ wait
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "NumericFormatDialog okButton"
+xtype display "NumericFormatDialog okButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick NumericFormatDialog/okButton
+xclick VariablesManager/applyButton
+wait
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog okButton 2"
 xkey Return
 wait
 typed
@@ -241,7 +449,24 @@ xclick NumericFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "NumericFormatDialog cancelButton"
+xtype display "NumericFormatDialog cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick NumericFormatDialog/cancelButton
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog cancelButton 2"
 xkey Return
 wait
 typed
@@ -259,7 +484,25 @@ xkey Escape
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "NumericFormatDialog Escape"
+xtype display "NumericFormatDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xmove NumericFormatDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog Escape 2"
 xkey Return
 wait
 typed
@@ -276,7 +519,24 @@ xclose NumericFormatDialog
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "NumericFormatDialog manager-close"
+xtype display "NumericFormatDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype plot
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclose NumericFormatDialog
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "NumericFormatDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -295,7 +555,26 @@ wait
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "StringFormatDialog okButton"
+xtype display "StringFormatDialog okButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick StringFormatDialog/okButton
+xclick VariablesManager/applyButton
+wait
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog okButton 2"
 xkey Return
 wait
 typed
@@ -312,7 +591,24 @@ xclick StringFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "StringFormatDialog cancelButton"
+xtype display "StringFormatDialog cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclick StringFormatDialog/cancelButton
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog cancelButton 2"
 xkey Return
 wait
 typed
@@ -330,7 +626,25 @@ xkey Escape
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "StringFormatDialog Escape"
+xtype display "StringFormatDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xmove StringFormatDialog
+xkey Escape
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog Escape 2"
 xkey Return
 wait
 typed
@@ -347,7 +661,24 @@ xclose StringFormatDialog
 xclick VariablesManager/variableEditorView
 xkey Ctrl+W
 xclick main/commandView
-xtype display "StringFormatDialog manager-close"
+xtype display "StringFormatDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovData
+xclick "menu/ovData/Variables Manager"
+wait
+xclick VariablesManager/searchField
+xkey Ctrl+A
+xtype soil
+xclick VariablesManager/variableEditorView
+xkey Down
+xclick VariablesManager/createFormatButton
+xclose StringFormatDialog
+xclick VariablesManager/variableEditorView
+xkey Ctrl+W
+xclick main/commandView
+xtype display "StringFormatDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -357,7 +688,16 @@ xclick menu/orvelMenu/aboutOrvel
 xmove About
 xkey Escape
 xclick main/commandView
-xtype display "About Escape"
+xtype display "About Escape 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/aboutOrvel
+xmove About
+xkey Escape
+xclick main/commandView
+xtype display "About Escape 2"
 xkey Return
 wait
 typed
@@ -365,7 +705,15 @@ xclick menu/orvelMenu
 xclick menu/orvelMenu/aboutOrvel
 xclose About
 xclick main/commandView
-xtype display "About manager-close"
+xtype display "About manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/aboutOrvel
+xclose About
+xclick main/commandView
+xtype display "About manager-close 2"
 xkey Return
 wait
 typed
@@ -373,7 +721,15 @@ xclick menu/orvelMenu
 xclick menu/orvelMenu/openPreferences
 xclick Preferences/okAction
 xclick main/commandView
-xtype display "Preferences okAction"
+xtype display "Preferences okAction 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclick Preferences/okAction
+xclick main/commandView
+xtype display "Preferences okAction 2"
 xkey Return
 wait
 typed
@@ -381,7 +737,15 @@ xclick menu/orvelMenu
 xclick menu/orvelMenu/openPreferences
 xclick Preferences/cancelAction
 xclick main/commandView
-xtype display "Preferences cancelAction"
+xtype display "Preferences cancelAction 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclick Preferences/cancelAction
+xclick main/commandView
+xtype display "Preferences cancelAction 2"
 xkey Return
 wait
 typed
@@ -390,7 +754,16 @@ xclick menu/orvelMenu/openPreferences
 xmove Preferences
 xkey Escape
 xclick main/commandView
-xtype display "Preferences Escape"
+xtype display "Preferences Escape 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xmove Preferences
+xkey Escape
+xclick main/commandView
+xtype display "Preferences Escape 2"
 xkey Return
 wait
 typed
@@ -398,7 +771,15 @@ xclick menu/orvelMenu
 xclick menu/orvelMenu/openPreferences
 xclose Preferences
 xclick main/commandView
-xtype display "Preferences manager-close"
+xtype display "Preferences manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/orvelMenu
+xclick menu/orvelMenu/openPreferences
+xclose Preferences
+xclick main/commandView
+xtype display "Preferences manager-close 2"
 xkey Return
 wait
 typed
@@ -406,7 +787,15 @@ xclick menu/fileMenu
 xclick menu/fileMenu/runPageLayout
 xclick PageSetup/okButton
 xclick main/commandView
-xtype display "PageSetup okButton"
+xtype display "PageSetup okButton 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclick PageSetup/okButton
+xclick main/commandView
+xtype display "PageSetup okButton 2"
 xkey Return
 wait
 typed
@@ -414,7 +803,15 @@ xclick menu/fileMenu
 xclick menu/fileMenu/runPageLayout
 xclick PageSetup/cancelButton
 xclick main/commandView
-xtype display "PageSetup cancelButton"
+xtype display "PageSetup cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclick PageSetup/cancelButton
+xclick main/commandView
+xtype display "PageSetup cancelButton 2"
 xkey Return
 wait
 typed
@@ -423,7 +820,16 @@ xclick menu/fileMenu/runPageLayout
 xmove PageSetup
 xkey Escape
 xclick main/commandView
-xtype display "PageSetup Escape"
+xtype display "PageSetup Escape 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xmove PageSetup
+xkey Escape
+xclick main/commandView
+xtype display "PageSetup Escape 2"
 xkey Return
 wait
 typed
@@ -431,20 +837,45 @@ xclick menu/fileMenu
 xclick menu/fileMenu/runPageLayout
 xclose PageSetup
 xclick main/commandView
-xtype display "PageSetup manager-close"
+xtype display "PageSetup manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/runPageLayout
+xclose PageSetup
+xclick main/commandView
+xtype display "PageSetup manager-close 2"
 xkey Return
 wait
 typed
 xclick menu/fileMenu
 xclick menu/fileMenu/translateAction
 xclick translateDialog/inputField
+xkey Ctrl+A
 xtype readme/harvest.csv
 xclick translateDialog/outputField
-xtype harvest.txt
+xkey Ctrl+A
+xtype harvest1.txt
 xclick translateDialog/okButton
 wait
 xclick main/commandView
-xtype display "translateDialog okButton"
+xtype display "translateDialog okButton 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclick translateDialog/inputField
+xkey Ctrl+A
+xtype readme/harvest.csv
+xclick translateDialog/outputField
+xkey Ctrl+A
+xtype harvest2.txt
+xclick translateDialog/okButton
+wait
+xclick main/commandView
+xtype display "translateDialog okButton 2"
 xkey Return
 wait
 typed
@@ -452,7 +883,15 @@ xclick menu/fileMenu
 xclick menu/fileMenu/translateAction
 xclick translateDialog/cancelButton
 xclick main/commandView
-xtype display "translateDialog cancelButton"
+xtype display "translateDialog cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclick translateDialog/cancelButton
+xclick main/commandView
+xtype display "translateDialog cancelButton 2"
 xkey Return
 wait
 typed
@@ -461,7 +900,16 @@ xclick menu/fileMenu/translateAction
 xmove translateDialog
 xkey Escape
 xclick main/commandView
-xtype display "translateDialog Escape"
+xtype display "translateDialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xmove translateDialog
+xkey Escape
+xclick main/commandView
+xtype display "translateDialog Escape 2"
 xkey Return
 wait
 typed
@@ -469,7 +917,15 @@ xclick menu/fileMenu
 xclick menu/fileMenu/translateAction
 xclose translateDialog
 xclick main/commandView
-xtype display "translateDialog manager-close"
+xtype display "translateDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/fileMenu/translateAction
+xclose translateDialog
+xclick main/commandView
+xtype display "translateDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -477,7 +933,15 @@ xclick menu/editMenu
 xclick menu/editMenu/copyTableOptions
 xclick tableCopyWindow/okButton
 xclick main/commandView
-xtype display "tableCopyWindow okButton"
+xtype display "tableCopyWindow okButton 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclick tableCopyWindow/okButton
+xclick main/commandView
+xtype display "tableCopyWindow okButton 2"
 xkey Return
 wait
 typed
@@ -485,7 +949,15 @@ xclick menu/editMenu
 xclick menu/editMenu/copyTableOptions
 xclick tableCopyWindow/cancelButton
 xclick main/commandView
-xtype display "tableCopyWindow cancelButton"
+xtype display "tableCopyWindow cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclick tableCopyWindow/cancelButton
+xclick main/commandView
+xtype display "tableCopyWindow cancelButton 2"
 xkey Return
 wait
 typed
@@ -494,7 +966,16 @@ xclick menu/editMenu/copyTableOptions
 xmove tableCopyWindow
 xkey Escape
 xclick main/commandView
-xtype display "tableCopyWindow Escape"
+xtype display "tableCopyWindow Escape 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xmove tableCopyWindow
+xkey Escape
+xclick main/commandView
+xtype display "tableCopyWindow Escape 2"
 xkey Return
 wait
 typed
@@ -502,7 +983,15 @@ xclick menu/editMenu
 xclick menu/editMenu/copyTableOptions
 xclose tableCopyWindow
 xclick main/commandView
-xtype display "tableCopyWindow manager-close"
+xtype display "tableCopyWindow manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/editMenu/copyTableOptions
+xclose tableCopyWindow
+xclick main/commandView
+xtype display "tableCopyWindow manager-close 2"
 xkey Return
 wait
 typed
@@ -518,7 +1007,21 @@ xclick ImportWorkbook/m_btnCellRange
 xclick ImportWorkbook/rangeOk
 xclick ImportWorkbook/cancel
 xclick main/commandView
-xtype display "rangeDlg rangeOk"
+xtype display "rangeDlg rangeOk 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclick ImportWorkbook/rangeOk
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg rangeOk 2"
 xkey Return
 wait
 typed
@@ -532,7 +1035,21 @@ xclick ImportWorkbook/m_btnCellRange
 xclick ImportWorkbook/rangeCancel
 xclick ImportWorkbook/cancel
 xclick main/commandView
-xtype display "rangeDlg rangeCancel"
+xtype display "rangeDlg rangeCancel 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclick ImportWorkbook/rangeCancel
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg rangeCancel 2"
 xkey Return
 wait
 typed
@@ -547,7 +1064,22 @@ xmove ImportWorkbook/rangeDlg
 xkey Escape
 xclick ImportWorkbook/cancel
 xclick main/commandView
-xtype display "rangeDlg Escape"
+xtype display "rangeDlg Escape 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xmove ImportWorkbook/rangeDlg
+xkey Escape
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg Escape 2"
 xkey Return
 wait
 typed
@@ -561,7 +1093,21 @@ xclick ImportWorkbook/m_btnCellRange
 xclose rangeDlg
 xclick ImportWorkbook/cancel
 xclick main/commandView
-xtype display "rangeDlg manager-close"
+xtype display "rangeDlg manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+xclick ImportWorkbook/m_btnCellRange
+xclose rangeDlg
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "rangeDlg manager-close 2"
 xkey Return
 wait
 typed
@@ -572,7 +1118,18 @@ wait
 xclick ImportWorkbook/m_edtFile
 xclick ImportWorkbook/cancel
 xclick main/commandView
-xtype display "ImportWorkbook cancel"
+xtype display "ImportWorkbook cancel 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xclick ImportWorkbook/cancel
+xclick main/commandView
+xtype display "ImportWorkbook cancel 2"
 xkey Return
 wait
 typed
@@ -584,7 +1141,19 @@ xclick ImportWorkbook/m_edtFile
 xmove ImportWorkbook
 xkey Escape
 xclick main/commandView
-xtype display "ImportWorkbook Escape"
+xtype display "ImportWorkbook Escape 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xmove ImportWorkbook
+xkey Escape
+xclick main/commandView
+xtype display "ImportWorkbook Escape 2"
 xkey Return
 wait
 typed
@@ -595,7 +1164,18 @@ wait
 xclick ImportWorkbook/m_edtFile
 xclose ImportWorkbook
 xclick main/commandView
-xtype display "ImportWorkbook manager-close"
+xtype display "ImportWorkbook manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xclose ImportWorkbook
+xclick main/commandView
+xtype display "ImportWorkbook manager-close 2"
 xkey Return
 wait
 typed
@@ -609,7 +1189,21 @@ answer 1000
 xclick ImportWorkbook/ok
 wait
 xclick main/commandView
-xtype display "ImportWorkbook ok"
+xtype display "ImportWorkbook ok 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Spreadsheet Workbook (*.xls; *.xlsx)"
+wait
+xclick ImportWorkbook/m_edtFile
+xtype importdialogs/b.xlsx
+answer 1000
+xclick ImportWorkbook/ok
+wait
+xclick main/commandView
+xtype display "ImportWorkbook ok 2"
 xkey Return
 wait
 typed
@@ -631,7 +1225,17 @@ wait
 xclick modal_dlg/ok
 wait
 xclick main/commandView
-xtype display "dialog ok"
+xtype display "dialog ok 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/ok
+wait
+xclick main/commandView
+xtype display "dialog ok 2"
 xkey Return
 wait
 typed
@@ -640,7 +1244,16 @@ xclick "menu/ovUser/Modal Dialog"
 wait
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "dialog cancel"
+xtype display "dialog cancel 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "dialog cancel 2"
 xkey Return
 wait
 typed
@@ -650,7 +1263,17 @@ wait
 xmove modal_dlg
 xkey Escape
 xclick main/commandView
-xtype display "dialog Escape"
+xtype display "dialog Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xmove modal_dlg
+xkey Escape
+xclick main/commandView
+xtype display "dialog Escape 2"
 xkey Return
 wait
 typed
@@ -659,7 +1282,16 @@ xclick "menu/ovUser/Modal Dialog"
 wait
 xclose modal_dlg
 xclick main/commandView
-xtype display "dialog manager-close"
+xtype display "dialog manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclose modal_dlg
+xclick main/commandView
+xtype display "dialog manager-close 2"
 xkey Return
 wait
 typed
@@ -670,7 +1302,18 @@ xclick modal_dlg/main.ex_e/button
 xclick expb/ok
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "expb ok"
+xtype display "expb ok 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/ok
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb ok 2"
 xkey Return
 wait
 typed
@@ -681,7 +1324,18 @@ xclick modal_dlg/main.ex_e/button
 xclick expb/cancel
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "expb cancel"
+xtype display "expb cancel 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclick expb/cancel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb cancel 2"
 xkey Return
 wait
 typed
@@ -693,7 +1347,19 @@ xmove expb
 xkey Escape
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "expb Escape"
+xtype display "expb Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xmove expb
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb Escape 2"
 xkey Return
 wait
 typed
@@ -704,7 +1370,18 @@ xclick modal_dlg/main.ex_e/button
 xclose expb
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "expb manager-close"
+xtype display "expb manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.ex_e/button
+xclose expb
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "expb manager-close 2"
 xkey Return
 wait
 typed
@@ -715,7 +1392,18 @@ xclick modal_dlg/main.cl_c
 xclick modal_dlg/okButton
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "colorPanel okButton"
+xtype display "colorPanel okButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/okButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel okButton 2"
 xkey Return
 wait
 typed
@@ -726,7 +1414,18 @@ xclick modal_dlg/main.cl_c
 xclick modal_dlg/cancelButton
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "colorPanel cancelButton"
+xtype display "colorPanel cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclick modal_dlg/cancelButton
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel cancelButton 2"
 xkey Return
 wait
 typed
@@ -738,7 +1437,19 @@ xmove modal_dlg/colorPanel
 xkey Escape
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "colorPanel Escape"
+xtype display "colorPanel Escape 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xmove modal_dlg/colorPanel
+xkey Escape
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel Escape 2"
 xkey Return
 wait
 typed
@@ -749,7 +1460,18 @@ xclick modal_dlg/main.cl_c
 xclose colorPanel
 xclick modal_dlg/cancel
 xclick main/commandView
-xtype display "colorPanel manager-close"
+xtype display "colorPanel manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/ovUser
+xclick "menu/ovUser/Modal Dialog"
+wait
+xclick modal_dlg/main.cl_c
+xclose colorPanel
+xclick modal_dlg/cancel
+xclick main/commandView
+xtype display "colorPanel manager-close 2"
 xkey Return
 wait
 typed
@@ -759,7 +1481,16 @@ xclick menu/preferencesMenu
 xclick menu/preferencesMenu/savePreferencesAction
 xclick PrefsSaveWindowController/closeAction
 xclick main/commandView
-xtype display "PrefsSaveWindowController closeAction"
+xtype display "PrefsSaveWindowController closeAction 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclick PrefsSaveWindowController/closeAction
+xclick main/commandView
+xtype display "PrefsSaveWindowController closeAction 2"
 xkey Return
 wait
 typed
@@ -769,7 +1500,17 @@ xclick menu/preferencesMenu/savePreferencesAction
 xmove PrefsSaveWindowController
 xkey Escape
 xclick main/commandView
-xtype display "PrefsSaveWindowController Escape"
+xtype display "PrefsSaveWindowController Escape 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xmove PrefsSaveWindowController
+xkey Escape
+xclick main/commandView
+xtype display "PrefsSaveWindowController Escape 2"
 xkey Return
 wait
 typed
@@ -778,7 +1519,16 @@ xclick menu/preferencesMenu
 xclick menu/preferencesMenu/savePreferencesAction
 xclose PrefsSaveWindowController
 xclick main/commandView
-xtype display "PrefsSaveWindowController manager-close"
+xtype display "PrefsSaveWindowController manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclose PrefsSaveWindowController
+xclick main/commandView
+xtype display "PrefsSaveWindowController manager-close 2"
 xkey Return
 wait
 typed
@@ -787,7 +1537,16 @@ xclick menu/preferencesMenu
 xclick menu/preferencesMenu/savePreferencesAction
 xclick PrefsSaveWindowController/saveAction
 xclick main/commandView
-xtype display "PrefsSaveWindowController saveAction"
+xtype display "PrefsSaveWindowController saveAction 1"
+xkey Return
+wait
+typed
+xclick menu/editMenu
+xclick menu/preferencesMenu
+xclick menu/preferencesMenu/savePreferencesAction
+xclick PrefsSaveWindowController/saveAction
+xclick main/commandView
+xtype display "PrefsSaveWindowController saveAction 2"
 xkey Return
 wait
 typed
@@ -806,7 +1565,15 @@ xclick kids_dlg/main.bu
 wait
 xclick kids_c1/cancel
 xclick main/commandView
-xtype display "dialog-child cancel"
+xtype display "dialog-child cancel 1"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xclick kids_c1/cancel
+xclick main/commandView
+xtype display "dialog-child cancel 2"
 xkey Return
 wait
 typed
@@ -815,7 +1582,16 @@ wait
 xmove kids_c1
 xkey Escape
 xclick main/commandView
-xtype display "dialog-child Escape"
+xtype display "dialog-child Escape 1"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xmove kids_c1
+xkey Escape
+xclick main/commandView
+xtype display "dialog-child Escape 2"
 xkey Return
 wait
 typed
@@ -823,7 +1599,15 @@ xclick kids_dlg/main.bu
 wait
 xclose kids_c1
 xclick main/commandView
-xtype display "dialog-child manager-close"
+xtype display "dialog-child manager-close 1"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xclose kids_c1
+xclick main/commandView
+xtype display "dialog-child manager-close 2"
 xkey Return
 wait
 typed
@@ -831,7 +1615,15 @@ xclick kids_dlg/main.bu
 wait
 xclick kids_c1/ok
 xclick main/commandView
-xtype display "dialog-child ok"
+xtype display "dialog-child ok 1"
+xkey Return
+wait
+typed
+xclick kids_dlg/main.bu
+wait
+xclick kids_c1/ok
+xclick main/commandView
+xtype display "dialog-child ok 2"
 xkey Return
 wait
 typed
@@ -854,7 +1646,15 @@ xclick DoEdit/textView
 xkey Alt+V Down Right Up Return
 xclick DoEdit/cancelButton
 xclick main/commandView
-xtype display "goToLineWindow cancelButton"
+xtype display "goToLineWindow cancelButton 1"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Alt+V Down Right Up Return
+xclick DoEdit/cancelButton
+xclick main/commandView
+xtype display "goToLineWindow cancelButton 2"
 xkey Return
 wait
 typed
@@ -863,7 +1663,16 @@ xkey Alt+V Down Right Up Return
 xmove DoEdit/goToLineWindow
 xkey Escape
 xclick main/commandView
-xtype display "goToLineWindow Escape"
+xtype display "goToLineWindow Escape 1"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Alt+V Down Right Up Return
+xmove DoEdit/goToLineWindow
+xkey Escape
+xclick main/commandView
+xtype display "goToLineWindow Escape 2"
 xkey Return
 wait
 typed
@@ -871,7 +1680,15 @@ xclick DoEdit/textView
 xkey Alt+V Down Right Up Return
 xclose goToLineWindow
 xclick main/commandView
-xtype display "goToLineWindow manager-close"
+xtype display "goToLineWindow manager-close 1"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Alt+V Down Right Up Return
+xclose goToLineWindow
+xclick main/commandView
+xtype display "goToLineWindow manager-close 2"
 xkey Return
 wait
 typed
@@ -879,7 +1696,15 @@ xclick DoEdit/textView
 xkey Alt+V Down Right Up Return
 xclick DoEdit/goButton
 xclick main/commandView
-xtype display "goToLineWindow goButton"
+xtype display "goToLineWindow goButton 1"
+xkey Return
+wait
+typed
+xclick DoEdit/textView
+xkey Alt+V Down Right Up Return
+xclick DoEdit/goButton
+xclick main/commandView
+xtype display "goToLineWindow goButton 2"
 xkey Return
 wait
 typed
@@ -898,7 +1723,19 @@ xclick ImportDelimited/setRangeAction
 xclick ImportDelimited/rangeCancel
 xclick ImportDelimited/cancel
 xclick main/commandView
-xtype display "rangeWindow rangeCancel"
+xtype display "rangeWindow rangeCancel 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclick ImportDelimited/rangeCancel
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow rangeCancel 2"
 xkey Return
 wait
 typed
@@ -911,7 +1748,20 @@ xmove ImportDelimited/rangeWindow
 xkey Escape
 xclick ImportDelimited/cancel
 xclick main/commandView
-xtype display "rangeWindow Escape"
+xtype display "rangeWindow Escape 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xmove ImportDelimited/rangeWindow
+xkey Escape
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow Escape 2"
 xkey Return
 wait
 typed
@@ -923,7 +1773,19 @@ xclick ImportDelimited/setRangeAction
 xclose rangeWindow
 xclick ImportDelimited/cancel
 xclick main/commandView
-xtype display "rangeWindow manager-close"
+xtype display "rangeWindow manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclose rangeWindow
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow manager-close 2"
 xkey Return
 wait
 typed
@@ -935,7 +1797,19 @@ xclick ImportDelimited/setRangeAction
 xclick ImportDelimited/rangeOk
 xclick ImportDelimited/cancel
 xclick main/commandView
-xtype display "rangeWindow rangeOk"
+xtype display "rangeWindow rangeOk 1"
+xkey Return
+wait
+typed
+xclick menu/fileMenu
+xclick menu/ovImport
+xclick "menu/ovImport/Text Data (Delimited, *.csv, ...)"
+wait
+xclick ImportDelimited/setRangeAction
+xclick ImportDelimited/rangeOk
+xclick ImportDelimited/cancel
+xclick main/commandView
+xtype display "rangeWindow rangeOk 2"
 xkey Return
 wait
 typed
@@ -951,7 +1825,14 @@ xclick DataEditor/toolbar/Snapshots
 xclick Snapshots/addButton
 xclick Snapshots/labelDialog/cancel
 xclick main/commandView
-xtype display "labelDialog cancel"
+xtype display "labelDialog cancel 1"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xclick Snapshots/labelDialog/cancel
+xclick main/commandView
+xtype display "labelDialog cancel 2"
 xkey Return
 wait
 typed
@@ -959,14 +1840,29 @@ xclick Snapshots/addButton
 xmove Snapshots/labelDialog/labelField
 xkey Escape
 xclick main/commandView
-xtype display "labelDialog Escape"
+xtype display "labelDialog Escape 1"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xmove Snapshots/labelDialog/labelField
+xkey Escape
+xclick main/commandView
+xtype display "labelDialog Escape 2"
 xkey Return
 wait
 typed
 xclick Snapshots/addButton
 xclose labelDialog
 xclick main/commandView
-xtype display "labelDialog manager-close"
+xtype display "labelDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xclose labelDialog
+xclick main/commandView
+xtype display "labelDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -974,7 +1870,15 @@ xclick Snapshots/addButton
 xclick Snapshots/labelDialog/ok
 wait
 xclick main/commandView
-xtype display "labelDialog ok"
+xtype display "labelDialog ok 1"
+xkey Return
+wait
+typed
+xclick Snapshots/addButton
+xclick Snapshots/labelDialog/ok
+wait
+xclick main/commandView
+xtype display "labelDialog ok 2"
 xkey Return
 wait
 typed
@@ -987,7 +1891,17 @@ xkey Alt+E
 xclick menu/editMenu/pasteSpecial
 xclick PasteSpecial/cancel
 xclick main/commandView
-xtype display "PasteSpecial cancel"
+xtype display "PasteSpecial cancel 1"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xclick PasteSpecial/cancel
+xclick main/commandView
+xtype display "PasteSpecial cancel 2"
 xkey Return
 wait
 typed
@@ -998,7 +1912,18 @@ xclick menu/editMenu/pasteSpecial
 xmove PasteSpecial
 xkey Escape
 xclick main/commandView
-xtype display "PasteSpecial Escape"
+xtype display "PasteSpecial Escape 1"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xmove PasteSpecial
+xkey Escape
+xclick main/commandView
+xtype display "PasteSpecial Escape 2"
 xkey Return
 wait
 typed
@@ -1008,7 +1933,17 @@ xkey Alt+E
 xclick menu/editMenu/pasteSpecial
 xclose PasteSpecial
 xclick main/commandView
-xtype display "PasteSpecial manager-close"
+xtype display "PasteSpecial manager-close 1"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+xclose PasteSpecial
+xclick main/commandView
+xtype display "PasteSpecial manager-close 2"
 xkey Return
 wait
 typed
@@ -1021,7 +1956,20 @@ xclick PasteSpecial/ok
 wait
 alerts
 xclick main/commandView
-xtype display "PasteSpecial ok"
+xtype display "PasteSpecial ok 1"
+xkey Return
+wait
+typed
+clip set 1,2\n3,4\n
+xclick DataEditor/gridView
+xkey Alt+E
+xclick menu/editMenu/pasteSpecial
+answer 1000
+xclick PasteSpecial/ok
+wait
+alerts
+xclick main/commandView
+xtype display "PasteSpecial ok 2"
 xkey Return
 wait
 typed
@@ -1084,7 +2032,28 @@ xclick Graph:g1/toolbar/Graph_Editor
 wait
 alerts
 xclick main/commandView shown
-xtype display "SaveRecording cancelButton"
+xtype display "SaveRecording cancelButton 1"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclick SaveRecording/cancelButton
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording cancelButton 2"
 xkey Return
 wait
 typed
@@ -1106,7 +2075,29 @@ xclick Graph:g1/toolbar/Graph_Editor
 wait
 alerts
 xclick main/commandView shown
-xtype display "SaveRecording Escape"
+xtype display "SaveRecording Escape 1"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xmove SaveRecording
+xkey Escape
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording Escape 2"
 xkey Return
 wait
 typed
@@ -1127,7 +2118,28 @@ xclick Graph:g1/toolbar/Graph_Editor
 wait
 alerts
 xclick main/commandView shown
-xtype display "SaveRecording manager-close"
+xtype display "SaveRecording manager-close 1"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclose SaveRecording
+wait
+state Graph:g1/geToolbar/record
+answer user click "Don't Save"
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording manager-close 2"
 xkey Return
 wait
 typed
@@ -1141,6 +2153,7 @@ xclick Graph:g1/geToolbar/record
 wait
 front SaveRecording
 xclick SaveRecording/editField
+xkey Ctrl+A
 xtype rec1
 xclick SaveRecording/saveButton
 wait
@@ -1149,7 +2162,30 @@ xclick Graph:g1/toolbar/Graph_Editor
 wait
 alerts
 xclick main/commandView shown
-xtype display "SaveRecording saveButton"
+xtype display "SaveRecording saveButton 1"
+xkey Return
+wait
+typed
+xclick menu/windowMenu
+xclick menu/windowMenu/tabbedWindowAction
+front Graph
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+xclick Graph:g1/geToolbar/record
+xclick Graph:g1/geToolbar/record
+wait
+front SaveRecording
+xclick SaveRecording/editField
+xkey Ctrl+A
+xtype rec2
+xclick SaveRecording/saveButton
+wait
+state Graph:g1/geToolbar/record
+xclick Graph:g1/toolbar/Graph_Editor
+wait
+alerts
+xclick main/commandView shown
+xtype display "SaveRecording saveButton 2"
 xkey Return
 wait
 typed
@@ -1172,7 +2208,17 @@ front textDialog
 xclick SEM/textDialogCancelButton
 wait
 xclick main/commandView shown
-xtype display "textDialog textDialogCancelButton"
+xtype display "textDialog textDialogCancelButton 1"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xclick SEM/textDialogCancelButton
+wait
+xclick main/commandView shown
+xtype display "textDialog textDialogCancelButton 2"
 xkey Return
 wait
 typed
@@ -1183,7 +2229,18 @@ xmove SEM/textDialog
 xkey Escape
 wait
 xclick main/commandView shown
-xtype display "textDialog Escape"
+xtype display "textDialog Escape 1"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xmove SEM/textDialog
+xkey Escape
+wait
+xclick main/commandView shown
+xtype display "textDialog Escape 2"
 xkey Return
 wait
 typed
@@ -1193,7 +2250,17 @@ front textDialog
 xclose textDialog
 wait
 xclick main/commandView shown
-xtype display "textDialog manager-close"
+xtype display "textDialog manager-close 1"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xclose textDialog
+wait
+xclick main/commandView shown
+xtype display "textDialog manager-close 2"
 xkey Return
 wait
 typed
@@ -1204,9 +2271,134 @@ xtype hello
 xclick SEM/textDialogOKButton
 wait
 xclick main/commandView shown
-xtype display "textDialog textDialogOKButton"
+xtype display "textDialog textDialogOKButton 1"
+xkey Return
+wait
+typed
+xclick SEM/canvas
+xclick SEM/textDialogTextView
+front textDialog
+xtype hello
+xclick SEM/textDialogOKButton
+wait
+xclick main/commandView shown
+xtype display "textDialog textDialogOKButton 2"
 xkey Return
 wait
 typed
 titles
-modals left
+# Qt's own file and print panels, from the keys of File > Open and
+# File > Print in the Command pane; their buttons go by their titles.
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "filePanel Cancel 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "filePanel Cancel 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "filePanel Escape 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "filePanel Escape 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclose filePanel
+xclick main/commandView
+xtype display "filePanel manager-close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+O
+front filePanel
+xclose filePanel
+xclick main/commandView
+xtype display "filePanel manager-close 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "printPanel Cancel 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclick alert/Cancel
+xclick main/commandView
+xtype display "printPanel Cancel 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "printPanel Escape 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xmove alert
+xkey Escape
+xclick main/commandView
+xtype display "printPanel Escape 2"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclose printPanel
+xclick main/commandView
+xtype display "printPanel manager-close 1"
+xkey Return
+wait
+typed
+xclick main/commandView
+xkey Ctrl+P
+front printPanel
+xclose printPanel
+xclick main/commandView
+xtype display "printPanel manager-close 2"
+xkey Return
+wait
+typed
+modals left 2

@@ -19,6 +19,10 @@ xclick main/commandView
 xtype generate x = _n
 xkey Return
 wait
+xclick main/commandView
+xtype run ../sem/sg_model.do
+xkey Return
+wait
 titles
 # The document windows, each opened as a user opens it.
 xclick main/commandView

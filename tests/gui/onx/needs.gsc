@@ -1000,19 +1000,19 @@ xclick "menu/fileMenu/newDofile"
 alerts
 wait
 xclick SEM/tabBar
-panel cancel
 xkey Alt+F
 state "menu/fileMenu/saveDocument"
 xclick "menu/fileMenu/saveDocument"
 alerts
 show filePanel
-xclick SEM/tabBar
 panel cancel
+xclick SEM/tabBar
 xkey Alt+F
 state "menu/fileMenu/saveDocumentAs"
 xclick "menu/fileMenu/saveDocumentAs"
 alerts
 show filePanel
+panel cancel
 xclick SEM/tabBar
 xkey Ctrl+W
 state SEM

@@ -50,11 +50,12 @@ MAIN_PANES = ["main/commandView", "main/reviewView", "main/resultsScrollView"]
 
 
 def save_check(pane):
-    # Which window's Save acted: its panel's title, or the question a
-    # project's Save asks when the file changed outside.
+    # Which window's Save acted: the title of the panel it shows, which is
+    # then cancelled, or the question a project's Save asks when the file
+    # changed outside.
     if pane == PROJECT_PANE:
         return [PROJECT_OUTSIDE, "answer user key Return"], ["alerts"]
-    return ["panel cancel"], ["show filePanel"]
+    return [], ["show filePanel", "panel cancel"]
 
 
 def act(action, by_bar):
@@ -115,17 +116,21 @@ def window_rows(kind, opener, pane, reach, lead):
 
 
 GRAPH_LEAD = ["xclick Graph/view", "front Graph"]
+# A panel over the main window gives it the keys back as it goes and
+# leaves it in front, over the small graph: the Window menu brings the
+# graph in front again before its view is clicked.
+GRAPH_FRONT = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
 
 
-def main_rows(reaches, lead=GRAPH_LEAD):
+def main_rows(reaches, lead=GRAPH_FRONT):
     """Rows for the main window with a graph in front: each way of reaching
     it, then the bar's items and the keys act on it, never on the graph."""
     out = ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
     for name, reach in reaches:
         for _ in range(2):
             for action in ["saveDocumentAs", "saveDocument", "Ctrl+S"]:
-                out += lead + reach + ["panel cancel"] + act(action, True)
-                out += ["show filePanel"]
+                out += lead + reach + act(action, True)
+                out += ["show filePanel", "panel cancel"]
             # The main window's Close is off: the graph stays (the toolbar's Graph
             # button is on while one is open).
             out += lead + reach + act("performClose", True) + ["front", "xkey Escape", "state main/toolbar/Graph"]
@@ -171,10 +176,10 @@ def keyptr():
     reach = lambda p: ["xmove " + p, "front " + p.split("/")[0]]
     lines += ["# the main window, a graph in front"] + command("gr7 x x") + ["resize Graph 240 160"]
     for _ in range(2):
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["panel cancel", "xkey Ctrl+S", "show filePanel"]
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
-        lines += ["xclick Graph/view", "front Graph"] + reach("main/commandView") + print_row("main")
-    lines += ["xclick Graph/view", "xkey Ctrl+W", "state Graph"]
+        lines += GRAPH_FRONT + reach("main/commandView") + ["xkey Ctrl+S", "show filePanel", "panel cancel"]
+        lines += GRAPH_FRONT + reach("main/commandView") + ["xkey Ctrl+W", "state main/toolbar/Graph"]
+        lines += GRAPH_FRONT + reach("main/commandView") + print_row("main")
+    lines += GRAPH_FRONT + ["xkey Ctrl+W", "state Graph"]
     lead = ["xclick main/commandView", "front main"]
     for kind, opener, pane in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
@@ -205,8 +210,7 @@ def keyframe():
     # in front again (the focus stays under the pointer) before its view is
     # clicked; a document window raised over the Command pane leaves some
     # of it showing to click.
-    graph_lead = ["xclick menu/windowMenu", "xclick menu/windowMenu/tabbedWindowAction"] + GRAPH_LEAD
-    lines += main_rows([("title", ["xtitle main", "front main"])], graph_lead)
+    lines += main_rows([("title", ["xtitle main", "front main"])])
     for kind, opener, pane in WINDOWS:
         lines += window_rows(kind, opener, pane, lambda p: ["xtitle " + p.split("/")[0], "front " + p.split("/")[0]],
                              ["xclick main/commandView shown", "front main"])

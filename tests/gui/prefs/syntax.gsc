@@ -79,3 +79,5 @@ wait
 alerts
 state Preferences/syntax/tableView
 state Preferences/syntax/colorsTableView
+# The window closed by its OK.
+click Preferences/okAction

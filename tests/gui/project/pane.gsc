@@ -1,6 +1,7 @@
 # projmanager makes a project that is not there and shows it in the
 # editor window's pane with its project node selected; again it only
-# brings that window forward, and New Project on its path says it is open.
+# brings that window forward, and New Project on its path (the panel asks
+# before replacing the file) says it is open.
 type mkdir w
 key Return
 wait
@@ -31,6 +32,7 @@ wait
 state DoEdit/project/outlineView
 show DoEdit/textView
 panel myproj.ovpr
+answer Yes
 answer OK
 menu newProject
 alerts

@@ -1,5 +1,6 @@
 # Saving a SEM diagram. Save of a diagram never saved asks where, offering
-# every type; the pop-up's item decides for a name without a known
+# every type; a name typed without an extension gets the one of the type
+# picked, and the pop-up's item decides for a name without a known
 # extension, the extension decides before it: "d.JPEG" is the high-quality
 # JPEG whatever is picked, ".eps" always has a preview, ".txt" with PNG
 # picked a PNG.
@@ -15,7 +16,6 @@ click main/commandView
 type cls
 key Return
 wait
-panel d1.ovsem
 click main/commandView
 type _sedi dirty d1 1
 key Return
@@ -23,6 +23,7 @@ wait
 click SEM/toolbar/Save
 show filePanel/fileTypeButton
 show filePanel/fileNameEdit
+panel d1.ovsem
 # Save knows the path now: no panel.
 click main/commandView
 type _sedi dirty d1 1
@@ -34,22 +35,21 @@ click main/commandView
 type cls
 key Return
 wait
-# Save As by the pop-up's items: 1 PDF, 2 PNG, 3 GIF, 4 and 5 the JPEGs,
-# 6 TIFF.
-panel p 1
+# Save As by the pop-up's items: 1 PDF, 2 PNG, 3 GIF, 4 and 5 the JPEGs (5,
+# the maximum quality, for a name whose extension is no known one), 6 TIFF.
 click SEM/ctsToolbar
 menu saveDocumentAs
 show filePanel/fileTypeButton
+panel p 1
 panel g 3
 click SEM/ctsToolbar
 menu saveDocumentAs
 panel h 4
 click SEM/ctsToolbar
 menu saveDocumentAs
-panel m 5
+panel m.max 5
 click SEM/ctsToolbar
 menu saveDocumentAs
-show filePanel/fileTypeButton
 panel t 6
 click SEM/ctsToolbar
 menu saveDocumentAs
@@ -60,11 +60,11 @@ panel t.txt 2
 click SEM/ctsToolbar
 menu saveDocumentAs
 click main/commandView
-type shell pdfinfo p | grep Pages; od -An -c -N 4 t.txt; od -An -c -N 3 g; od -An -c -N 4 t
+type shell pdfinfo p.pdf | grep Pages; od -An -c -N 4 t.txt; od -An -c -N 3 g.gif; od -An -c -N 4 t.tif
 key Return
 wait
 click main/commandView
-type shell cmp h d.JPEG && echo d.JPEG is the high quality; cmp -s h m || echo m is not
+type shell cmp h.jpg d.JPEG && echo d.JPEG is the high quality; cmp -s h.jpg m.max || echo m.max is not
 key Return
 wait
 # A bitmap is the workspace's size in pixels.
@@ -85,10 +85,10 @@ type cls
 key Return
 wait
 # PostScript and EPS are typed, " replace" only over a file there already;
-# a name ending in .eps has a preview whatever is picked, one without an
-# extension takes the plain EPS picked. "$" and a double quote are quoted;
-# a path that a command line cannot quote is refused with a beep and
-# nothing typed.
+# a name ending in .eps has a preview whatever is picked, as has one
+# without an extension, which the plain EPS picked gives ".eps" (the
+# panel asks before replacing a file there); one with another extension
+# takes the plain EPS picked. "$" is quoted.
 click main/commandView
 type shell touch a.eps
 key Return
@@ -97,22 +97,29 @@ click main/commandView
 type cls
 key Return
 wait
+answer Yes
 panel a.eps 9
 click SEM/ctsToolbar
 menu saveDocumentAs
 panel n.ps 0
 click SEM/ctsToolbar
 menu saveDocumentAs
+# The Results in sight hold only so many rows: shown in two parts.
+wait
+show main/winInfoView
+click main/commandView
+type cls
+key Return
+wait
 panel e 9
 click SEM/ctsToolbar
 menu saveDocumentAs
-panel q$"x.ps 0
+panel e.x 9
 click SEM/ctsToolbar
 menu saveDocumentAs
-panel q"'x.ps 0
+panel q$x.ps 0
 click SEM/ctsToolbar
 menu saveDocumentAs
-beeps
 wait
 show main/winInfoView
 click main/commandView

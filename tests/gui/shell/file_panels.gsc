@@ -30,14 +30,17 @@ menu toolbar/Save
 typed
 wait
 # Save As proposes the file's name; the older formats save with saveold,
-# over an existing file with replace before the version.
-panel /t/b.dta 1
+# over an existing file (which the panel asks about first) with replace
+# before the version.
 menu saveDocumentAs
 show filePanel/fileNameEdit
+panel b.dta 1
 typed
 wait
+answer Yes
 panel dta/r117_lsf.dta 2
 menu saveDocumentAs
+alerts
 typed
 wait
 panel new.dta
@@ -52,16 +55,16 @@ type global S_FN "sub/rel.dta"
 key Return
 wait
 typed
-panel cancel
 menu saveDocumentAs
 show filePanel/fileNameEdit
+panel cancel
 # Open: a dataset is used by its quoted path.
-panel /t/x.dta
+panel dta/empty118.dta
 menu openDocument
 typed
 wait
 # The toolbar's Open is the same panel.
-panel /t/z.dta
+panel dta/long118.dta
 menu toolbar/Open
 typed
 wait
@@ -85,21 +88,20 @@ show main/commandView
 key Escape
 # The Open panel lists the Orvel file types first and comes back with the
 # type chosen last; a dataset is no text file, so its encodings stay hidden.
-panel /t/y.dta 1
 menu openDocument
-show filePanel/fileTypeButton
+panel dta/empty118.dta 1
 typed
 wait
-panel /t/y.dta
 menu openDocument
 show filePanel/fileTypeButton
 show filePanel/encodingsButton
+panel dta/empty118.dta
 state filePanel/encodingsBox
 typed
 wait
-panel dta/r117_lsf.dta
 menu openDocument
 grab filePanel menus-open-panel
+panel dta/r117_lsf.dta
 typed
 wait
 # The source name DISKETTE asks for a file, whose path takes its place;

@@ -23,8 +23,11 @@ wait
 menu logClose
 wait
 typed
+# The panel asks before a file that is there is begun again.
+answer Yes
 panel a.log 1
 menu logBegin
+alerts
 wait
 menu logClose
 wait

@@ -1,4 +1,6 @@
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMessageBox>
@@ -137,9 +139,13 @@ private slots:
         kit_panel_queue("", 0, true);
         panels.modalDialogBrowseButtonAction(field, lookup, {});
         QCOMPARE(field->text(), QString());
-        kit_panel_queue("/data/auto.dta", 0, false);
+        // The panel opens only a file that is there.
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath("auto.dta");
+        QFile(chosen).open(QIODevice::WriteOnly);
+        kit_panel_queue(chosen.toStdString(), 0, false);
         panels.modalDialogBrowseButtonAction(field, lookup, {});
-        QCOMPARE(field->text(), QString("/data/auto.dta"));
+        QCOMPARE(field->text(), chosen);
         QVERIFY(ok->isEnabled());
         field->clear();
         QVERIFY(!ok->isEnabled());

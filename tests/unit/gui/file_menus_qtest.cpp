@@ -270,11 +270,15 @@ private slots:
 
     void windowCommandPanels()
     {
-        // fopen: the program's labels are shown as written; the path comes back.
+        // fopen: the program's labels are shown as written; the path of a
+        // file that is there comes back.
+        QTemporaryDir dir;
+        const std::string pick = dir.filePath("pick.dta").toStdString();
+        QFile(QString::fromStdString(pick)).open(QIODevice::WriteOnly);
         char out[ORVEL_PATH_BUFFER] = "x";
-        kit_panel_queue("/d/pick.dta", -1, false);
+        kit_panel_queue(pick, -1, false);
         QCOMPARE(gui_window_file_panel(0, "Pick", "Data|*.dta|All|*.*", nullptr, out), 1);
-        QCOMPARE(std::string(out), std::string("/d/pick.dta"));
+        QCOMPARE(std::string(out), pick);
         auto* types = kit_window_front("filePanel")->findChild<QComboBox*>("fileTypeButton");
         QCOMPARE(types->count(), 2);
         QCOMPARE(types->itemText(0), QStringLiteral("Data"));
