@@ -19,8 +19,10 @@
 #   X @ b: where the first took the records' room, q moves them;
 #   a plain C++ program (bench/bounds/newvar_bound.cpp) writing x'b and
 #   x1 + x2 in place into records of 96 bytes that have room, the least
-#   work of the layout, and into records of the width the session's
-#   records have when _predict writes, beside X @ b and np.add.
+#   work of the layout, and into records of the layout each timed session
+#   writes into (the width, and the byte its new cell starts at): x'b where
+#   _predict writes after _regress, x1 + x2 where the first generate
+#   writes, beside X @ b and np.add.
 #
 # The script pins itself and everything it starts to four cores
 # (taskset -c 0-3; NEWVAR_CPUS sets others), with four threads on each side
@@ -104,16 +106,21 @@ peer_compare "peer_newvar: a second _predict double q, xb, right after the first
   predict2.do "$py" np.py predict
 bounds=$(cd "$(dirname "$0")/../bounds" && pwd)
 c++ -O2 -std=c++20 -pthread -o "$dir/newvar_bound" "$bounds/newvar_bound.cpp"
-# The width of the records the timed commands write into, and the byte
-# the new cell starts at (the record's length before it): the bound there
-# too, beside the bound at the least width that has room.
-printf 'do data.do\nquietly _regress y x1-x10\n_dsasys query data\n' > "$dir/layout.do"
-layout=$(cd "$dir" && printf 'do layout.do\n' | HOME="$dir" "$orvel" -q)
-lrec=$(sed -n 's/.*lrec=\([0-9]*\).*/\1/p' <<< "$layout")
-width=$(sed -n 's/.*width=\([0-9]*\).*/\1/p' <<< "$layout")
-for shape in "96 88" "$width $lrec"; do
- read -r w at <<< "$shape"
- for what in xb add; do
+# The width of the records a timed command writes into, and the byte its
+# new cell starts at (the record's length before it), as the session has
+# them just before it: the bound there too, beside the bound at the least
+# width that has room.
+layout_of() {
+  printf '%s\n_dsasys query data\n' "$1" > "$dir/layout.do"
+  local layout
+  layout=$(cd "$dir" && printf 'do layout.do\n' | HOME="$dir" "$orvel" -q)
+  echo "$(sed -n 's/.*width=\([0-9]*\).*/\1/p' <<< "$layout") $(sed -n 's/.*lrec=\([0-9]*\).*/\1/p' <<< "$layout")"
+}
+predict_layout=$(layout_of $'do data.do\nquietly _regress y x1-x10')
+generate_layout=$(layout_of 'do data.do')
+for shape in "96 88 xb add" "$predict_layout xb" "$generate_layout add"; do
+ read -r w at whats <<< "$shape"
+ for what in $whats; do
   np_what=generate; [ $what = xb ] && np_what=predict
   for r in $(seq 1 "$BENCH_RUNS"); do
     echo "$("$dir/newvar_bound" "$ORVEL_THREADS" "$w" $what "$at") $(cd "$dir" && "$py" np.py $np_what)"

@@ -221,9 +221,22 @@ int32_t gen_range(syn_block* b, uint32_t v, const expr_block_plan& vp, const exp
     dsadf* ds = ds_current;
     const bool test = b->has_if != 0;
     const bool threads = vp.local && (!test || cp.local);
+    // One operator on two doubles into a double: each record read and
+    // written in one pass, where its block lies in one run of records.
+    const bool pair = !test && vp.pair_op != 0 && ds_var_type(ds, v) == ST_DOUBLE;
+    const int32_t out_off = ds_var_offset(ds, v);
     int64_t nmiss = 0, done = 0;
     const bool ran = over_range(b->in_first, b->in_last, threads, &nmiss, &done,
                                 [&](int64_t o, int32_t n, expr_block_scratch* sc, int64_t& miss) {
+                                    if (pair) {
+                                        if (char* run = ds_record_run(ds, static_cast<uint32_t>(o), n)) {
+                                            const int32_t m = expr_block_pair_into(vp, run, n, out_off);
+                                            if (m >= 0) {
+                                                miss += m;
+                                                return true;
+                                            }
+                                        }
+                                    }
                                     uint8_t cond[EXPR_BLOCK_OBS];
                                     double value[EXPR_BLOCK_OBS];
                                     if (test) expr_block_truths(cp, sc, o, n, cond);

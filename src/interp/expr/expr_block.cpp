@@ -185,6 +185,16 @@ bool make_plan(const expr_prog* prog, bool with_draws, expr_block_plan* out)
         if (p.draws > MAX_DRAWS) return false;
     }
     p.local = p.draws == 0 && p.depth <= EXPR_BLOCK_LOCAL_DEPTH;
+    const int16_t* c = prog->code;
+    if (prog->code_last == 4 && c[0] == OP_VAR && c[2] == OP_VAR &&
+        (c[4] == OP_ADD || c[4] == OP_SUB || c[4] == OP_MUL || c[4] == OP_DIV)) {
+        const auto a = static_cast<uint16_t>(c[1]), b = static_cast<uint16_t>(c[3]);
+        if (ds_var_type(ds, a) == ST_DOUBLE && ds_var_type(ds, b) == ST_DOUBLE) {
+            p.pair_op = c[4];
+            p.pair_a = a;
+            p.pair_b = b;
+        }
+    }
     *out = p;
     return true;
 }
@@ -615,7 +625,47 @@ void run_blocks(const expr_block_plan& plan, double* buffers, int64_t first_obs,
     }
 }
 
+// The pass of expr_block_pair_into for one operator: the element rule of
+// run_block, finished as deliver finishes it, counted as a missing value
+// where it is one.
+template <class F>
+int32_t pair_pass(char* records, uint64_t stride, int32_t n, int32_t a, int32_t b, int32_t out, F f)
+{
+    int32_t miss = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        char* const r = records + static_cast<uint64_t>(i) * stride;
+        const double z = finished(f(ds_detail::load<double>(r + a), ds_detail::load<double>(r + b)));
+        miss += z >= MV_SYS;
+        ds_detail::store_double(r + out, z);
+    }
+    return miss;
+}
+
 }  // namespace
+
+int32_t expr_block_pair_into(const expr_block_plan& plan, char* records, int32_t count, int32_t out_off)
+{
+    const dsadf* const ds = ds_current;
+    if (!plan.pair_op || num_error_flag || !ds) return -1;
+    const uint64_t stride = ds_record_stride(ds);
+    const int32_t a = ds_var_offset(ds, plan.pair_a), b = ds_var_offset(ds, plan.pair_b);
+    switch (plan.pair_op) {
+    case OP_ADD:
+        return pair_pass(records, stride, count, a, b, out_off,
+                         [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x + y); });
+    case OP_SUB:
+        return pair_pass(records, stride, count, a, b, out_off,
+                         [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x - y); });
+    case OP_MUL:
+        return pair_pass(records, stride, count, a, b, out_off,
+                         [](double x, double y) { return either_missing(x, y) ? MV_SYS : mv_of_result(x * y); });
+    case OP_DIV:
+        return pair_pass(records, stride, count, a, b, out_off,
+                         [](double x, double y) { return no_quotient(x, y) ? MV_SYS : mv_of_result(x / y); });
+    default:
+        return -1;
+    }
+}
 
 int expr_block_eligible(const expr_prog* prog)
 {

@@ -88,6 +88,11 @@ struct expr_block_plan {
     int32_t source = 0; // the generator they come from (an rng_source)
     // Runs on any thread, each with its own scratch: no draw, shallow.
     bool local = false;
+    // A program that is one operator (+ - * /) on two double variables:
+    // the operator and the two variables (pair_op 0 for any other), which
+    // expr_block_pair_into computes straight from the records.
+    int16_t pair_op = 0;
+    uint16_t pair_a = 0, pair_b = 0;
 };
 
 // The stack of one runner (a thread's piece of a loop), on its own stack.
@@ -110,6 +115,15 @@ int expr_block_start_in(int64_t first, int64_t last, expr_prog* prog, int with_d
 // not read.
 void expr_block_values(const expr_block_plan& plan, expr_block_scratch* scratch, int64_t first_obs, int32_t count,
                        const uint8_t* mask, double* out);
+
+// For a started program of one operator on two double variables
+// (plan.pair_op not 0): the values of count observations whose records lie
+// in one run from records (ds_record_stride apart), each what
+// expr_block_values gives, stored as doubles into the cell out_off bytes
+// into its own record, in one pass over the records: each record is read
+// and written while it is in the cache. The number of missing values
+// stored, or -1 (nothing written) when the run must take the general path.
+int32_t expr_block_pair_into(const expr_block_plan& plan, char* records, int32_t count, int32_t out_off);
 
 // The truth of a started condition, as util_if_true_block gives it; every
 // observation is evaluated.

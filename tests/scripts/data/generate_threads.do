@@ -79,3 +79,20 @@ set seed 9
 generate double v2 = runiform()
 assert c(rngstate) == "`s1'"
 assert v1 == . & v2 < .
+* one operator on two doubles, each record read and written in one pass:
+* the same values as the stack of arrays, with missing values of two kinds,
+* zero divisors and sums past the largest number
+generate double w = mod(_n * 31, 17) - 8
+replace w = .b if mod(_n, 89) == 0
+replace w = 8.9e307 if mod(_n, 5003) == 0
+replace x = 8.9e307 if mod(_n, 10007) == 0
+foreach op in + - * / {
+  generate double p1 = x `op' w
+  generate double p2 = (x `op' w) + 0*sqrt(1)
+  assert p1 == p2
+  generate double q1 = w `op' x in 17/299000
+  generate double q2 = (w `op' x) + 0*sqrt(1) in 17/299000
+  assert q1 == q2
+  count if p1 >= .
+  drop p1 p2 q1 q2
+}
