@@ -148,7 +148,8 @@ endfunction()
 #
 # Every test of the calling folder (call it after its last add_test) runs
 # sealed from the machine's user, however its runner treats the environment:
-# a home of its own, test-homes/<test> in the build tree (made, and emptied
+# a home of its own, test-homes/<test> in a folder of the build tree's own in
+# /tmp (below; made, and emptied
 # of what killed runs left, by the fixture test test-homes before any test
 # that needs it: cmake/test_homes.cmake), as HOME and as every XDG folder,
 # and its tmp/ as the temporary folder (ORVELTMP, which the program reads
@@ -166,7 +167,15 @@ endfunction()
 # (src/ui/blas_spin.h), so that a setting of the user's changes nothing. The runners seal each session again
 # on their own (tests/unit/support/sealed_home.h, tests/sealed_home.bash,
 # tests/sealed_env.py), so that a run started by hand is sealed too.
-set(ORVEL_TEST_HOMES ${CMAKE_BINARY_DIR}/test-homes)
+# The homes lie in /tmp under a name of fixed width, not in the build tree:
+# messages that name a test's files break their lines where the path
+# reaches the edge, so its length must not hang on where the checkout lies.
+# The name is a digest of the user and the build tree, one folder for each;
+# the fixture test refuses it when it is not the user's own (0700).
+execute_process(COMMAND id -u OUTPUT_VARIABLE orvel_uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+string(SHA256 orvel_homes_digest "${orvel_uid}:${CMAKE_BINARY_DIR}")
+string(SUBSTRING "${orvel_homes_digest}" 0 10 orvel_homes_digest)
+set(ORVEL_TEST_HOMES /tmp/orvel-${orvel_homes_digest}/test-homes)
 # The ORVEL_ variables are every one the program and the test programs read
 # (tests/sealed_home_test.sh holds this list against the sources), and the
 # ODBC manager's files; ORVEL_BLESS, read only by the runners, passes.

@@ -1,10 +1,10 @@
 // Runs transcript tests one after another in one process: each do-file's
 // lines are typed into a session of the engine as `orvel -q < FILE` would
-// read them, from the do-file's own folder, with HOME (and every folder of
-// the user's settings, support/sealed_home.h) and ORVELTMP a fresh scratch
-// folder; what the session prints must equal the .log beside the
-// do-file, once the folder, the home folder and dates are masked as
-// tests/run-transcript masks them. Between files the session is put back as
+// read them, from the do-file's own folder in a scratch copy of the test
+// tree (below), with HOME (and every folder of the user's settings,
+// support/sealed_home.h) and ORVELTMP a fresh scratch folder; what the
+// session prints must equal the .log beside the do-file, once the folder,
+// the home folder and dates are masked as tests/run-transcript masks them. Between files the session is put back as
 // a fresh process starts it (session_reset). Each file that differs is
 // named, with a diff; ORVEL_BLESS=1 rewrites the logs instead.
 //
@@ -12,8 +12,10 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +60,7 @@ struct {
     std::string capture;
     std::string home;
     std::string process_home;
+    std::string tree;
     int err_fd = -1;
 } running;
 
@@ -75,6 +78,7 @@ void report_death()
     dprintf(running.err_fd, "\ntranscript ended the process: %s\n", running.dofile.c_str());
     sealed_home_remove(running.home);
     sealed_home_remove(running.process_home);
+    sealed_home_remove(running.tree);
 }
 
 void on_fatal_signal(int sig)
@@ -137,11 +141,64 @@ struct session_files {
 // session's temporary folder too (c(tmpdir) is <home>).
 const char* const session_home_template = "/tmp/orvel-transcript-XXXXXX";
 
+// The do-files run in a copy of the test tree, never in the checkout: the
+// expected outputs break their lines where the working folder's path
+// (masked as <cwd>) reaches the edge, so that path must be as long wherever
+// the checkout lies, and what the sessions write stays out of the sources.
+// The copy is made in /tmp under a name of fixed length, as long as
+// "/work/main/tests", the folder the outputs were first recorded in, so
+// that they are the same; in it scripts/<area> is a copy of the do-file's
+// area (made when its first file runs) beside fixtures/, which the
+// do-files reach as ../../fixtures. Copies keep the files' times and
+// modes. One tree serves the whole run, so that the files of one area see
+// what the files before them left, as in one folder.
+const char* const tree_template = "/tmp/orvt-XXXXXX";
+
+// cp -a FROM TO, without a shell; true when it copied.
+bool copy_all(const std::string& from, const std::string& to)
+{
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        execlp("cp", "cp", "-a", "--", from.c_str(), to.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The do-file's folder in the copy of its tree (made as needed), or empty
+// when the file does not lie in a scripts/<area> folder beside fixtures/ or
+// the copy fails.
+std::string tree_folder(const std::string& dofile)
+{
+    const size_t at = dofile.rfind("/scripts/");
+    if (at == std::string::npos) return "";
+    const std::string tests = dofile.substr(0, at);
+    const std::string rel = dofile.substr(at + 1, dofile.rfind('/') - at - 1);  // scripts/<area>[/...]
+    const size_t area_end = rel.find('/', sizeof "scripts");
+    const std::string area = rel.substr(0, area_end);
+    if (area.size() <= sizeof "scripts") return "";
+    if (running.tree.empty()) {
+        std::string made = tree_template;
+        if (!mkdtemp(made.data())) return "";
+        running.tree = made;
+        if (mkdir((made + "/scripts").c_str(), 0700) != 0 || !copy_all(tests + "/fixtures", made + "/fixtures")) return "";
+    }
+    struct stat st;
+    if (stat((running.tree + "/" + area).c_str(), &st) != 0 && !copy_all(tests + "/" + area, running.tree + "/" + area))
+        return "";
+    return running.tree + "/" + rel;
+}
+
 bool enter_session(const std::string& dofile, session_files* s)
 {
     s->scratch = sealed_home_make_at(session_home_template, true);
     if (s->scratch.empty()) return false;
-    s->folder = dofile.substr(0, dofile.rfind('/'));
+    s->folder = tree_folder(dofile);
+    if (s->folder.empty()) return false;
     s->capture = s->scratch + "/.transcript-output";
     if (chdir(s->folder.c_str()) != 0) return false;
     int in = open(dofile.c_str(), O_RDONLY | O_CLOEXEC);
@@ -247,6 +304,7 @@ int main(int argc, char** argv)
             fprintf(stderr, "cannot start the session of %s\n", files[i].c_str());
             sealed_home_remove(s.scratch);
             sealed_home_remove(process_home);
+            sealed_home_remove(running.tree);
             return 2;
         }
         running.capture = s.capture;
@@ -264,6 +322,7 @@ int main(int argc, char** argv)
                 fprintf(stderr, "the engine did not start\n");
                 sealed_home_remove(s.scratch);
                 sealed_home_remove(process_home);
+                sealed_home_remove(running.tree);
                 return 2;
             }
             session_snapshot_take();
@@ -278,6 +337,7 @@ int main(int argc, char** argv)
         running.home.clear();
     }
     sealed_home_remove(process_home);
+    sealed_home_remove(running.tree);
     if (failed) fprintf(stderr, "%d of %zu transcripts differ\n", failed, files.size());
     fflush(stdout);
     fflush(stderr);

@@ -4,8 +4,9 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../sealed_home.bash"
 cli_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 orvel=$1
-# Named for this process (cmake/test_homes.cmake removes what a killed run left).
-work=$(mktemp -d "${TMPDIR:-/tmp}/orvel-cli-$$-XXXXXX")
+# Named for this process (cmake/test_homes.cmake removes what a killed run
+# left), its number to seven digits so that the path is as long in every run.
+work=$(mktemp -d "${TMPDIR:-/tmp}/orvel-cli-$(printf %07d $$)-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 sealed_home_enter "$work" "$work"
 cd "$work"

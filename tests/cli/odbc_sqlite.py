@@ -93,6 +93,10 @@ def main():
                             if os.path.exists(os.path.join(d, "libz.so.1")))
                 os.symlink(zlib, os.path.join(libs, "libiodbc.so.2"))
                 env["LD_LIBRARY_PATH"] = libs
+            # In place: the folder lies in the test's temporary folder, whose
+            # path is as long wherever the tests run, and the settings above
+            # name what lies in it.
+            env["TRANSCRIPT_IN_PLACE"] = "1"
             r = subprocess.run(["bash", RUN, ORVEL, os.path.join(scratch, name)], env=env,
                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
             if os.environ.get("ORVEL_BLESS") == "1":

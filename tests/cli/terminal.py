@@ -236,8 +236,9 @@ def second_session(home):
 
 
 def main():
-    # Named for this process (cmake/test_homes.cmake removes what a killed run left).
-    home = tempfile.mkdtemp(prefix=f"orvel-terminal-{os.getpid()}-")
+    # Named for this process (cmake/test_homes.cmake removes what a killed run
+    # left), its number to seven digits so that the path is as long in every run.
+    home = tempfile.mkdtemp(prefix=f"orvel-terminal-{os.getpid():07d}-")
     history = os.path.join(home, "data", "orvel", "history")
     try:
         first_session(home)

@@ -136,9 +136,13 @@ inline void sealed_home_enter(const std::string& dir) { sealed_home_enter(dir, s
 // process number says whose it is, so that the fixture test test-homes
 // (cmake/test_homes.cmake) removes what a killed run left and keeps what a
 // run still going beside it uses.
+// The number has leading zeros to seven digits (the largest a process
+// number can have), so that the folder's path is as long in every process.
 inline std::string sealed_home_stem(const char* what)
 {
-    return std::string("orvel-") + what + "-" + std::to_string(getpid()) + "-";
+    char pid[16];
+    snprintf(pid, sizeof pid, "%07ld", static_cast<long>(getpid()));
+    return std::string("orvel-") + what + "-" + pid + "-";
 }
 
 // A fresh folder from the mkdtemp template tmpl, entered as above (with the

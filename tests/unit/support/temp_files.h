@@ -1,5 +1,6 @@
 // Scratch files for tests. Test cases run as separate processes at the same
-// time, so every name carries the process number.
+// time, so every name carries the process number (to seven digits, so that a
+// message naming the file is as long in every process).
 #pragma once
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@ inline std::string temp_path(const std::string& name)
     if (!dir.empty() && dir.back() != '/') dir += '/';
     std::string base = name;
     if (!base.empty() && base[0] == '/') base.erase(0, 1);
-    return dir + "orvel_" + std::to_string(getpid()) + "_" + base;
+    char pid[16];
+    snprintf(pid, sizeof pid, "%07ld", static_cast<long>(getpid()));
+    return dir + "orvel_" + pid + "_" + base;
 }
 
 // Writes the bytes to a scratch file and returns its path.
