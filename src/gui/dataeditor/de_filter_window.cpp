@@ -207,6 +207,9 @@ bool OVFilterObsViewController::checkNumberField(OVStepperTextField* f)
     bool ok = false;
     const long v = f->text().trimmed().toLong(&ok);
     if (ok && v >= 1 && v <= max_n_) return true;
+    // The number is judged: the field losing the focus to the sheet does
+    // not ask again.
+    f->setModified(false);
     char buf[512];
     const char* t = loc_format(buf, sizeof buf, "ui_ex", "FILTER_MSGBOX_INVALID_RANGE", "%ld", max_n_);
     displayCriticalAlertSheet(window(), t ? QString::fromUtf8(t) : dfw_ex("FILTER_MSGBOX_INVALID_RANGE"), QString());

@@ -255,26 +255,47 @@ bool beside_waiting = false;
 // queue and the other windows go on while it waits for its answer.
 int run_beside(const kit_alert& a, QMessageBox* box, const std::vector<QAbstractButton*>& made, bool* ticked)
 {
-    if (alerts.scripted) {
-        box->hide();
-        beside_waiting = true;
-        while (alerts.answers.empty()) {
-            kit_run_pump_hook();
-            kit_pass(true, false);
-        }
-        beside_waiting = false;
-        const int answer = scripted_answer(a, ticked);
-        if (a.accessory) a.accessory->setParent(nullptr);
-        return answer;
-    }
     kit_set_modality(box, Qt::NonModal);
     box->setAttribute(Qt::WA_ShowWithoutActivating);
     for (QWidget* w : box->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
     bool done = false;
+    bool answered = false;
     beside_waiting = true;
     QObject::connect(box, &QMessageBox::finished, box, [&done](int) { done = true; });
+    // A platform that activates every window it shows does not take the
+    // keys from where they are typed: that window gets them back.
+    const QPointer<QWidget> typing(QApplication::activeWindow());
+    bool given_back = false;
     box->show();
-    while (!done && box->isVisible()) kit_pass(true, false);
+    // The window system's answer to the show comes first.
+    kit_pass(false, false);
+    while (!done && box->isVisible()) {
+        if (!given_back && typing && typing->isVisible() && QApplication::activeWindow() == box) {
+            given_back = true;
+            typing->activateWindow();
+            QApplication::setActiveWindow(typing);
+        }
+        // The script answers while the question waits, as a user would: its
+        // answer, once queued, is the click on the button it names.
+        if (alerts.scripted && !answered && !alerts.answers.empty()) {
+            answered = true;
+            std::function<void(QWidget*)> act;
+            if (user_answers(&act)) {
+                if (act) act(box);
+            } else {
+                int button = -1;
+                bool tick = false;
+                scripted_answer(a, &tick, &button);
+                if (tick && box->checkBox()) box->checkBox()->setChecked(true);
+                QAbstractButton* press = button >= 0 ? made[static_cast<size_t>(button)] : box->escapeButton();
+                if (press) press->click();
+            }
+            continue;
+        }
+        // The loop stands in for the program's own while start-up waits.
+        kit_run_pump_hook();
+        kit_pass(true, false);
+    }
     beside_waiting = false;
     box->hide();
     if (a.accessory) a.accessory->setParent(nullptr);
@@ -331,8 +352,18 @@ int kit_alert_run(const kit_alert& a, bool* ticked)
     return answer_of(a, made, box->clickedButton());
 }
 
+namespace {
+// The window served by the sheet whose answer runs.
+QPointer<QWidget> sheet_answer_served;
+}  // namespace
+
 void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int)> done)
 {
+    // The keys go back to the window they were in when the sheet came, which
+    // is not the one it covers when a timer or another window asked it.
+    // A sheet its answer asks serves the window the answered one served.
+    QWidget* served = sheet_answer_served ? sheet_answer_served.data() : QApplication::activeWindow();
+    if (!served) served = window;
     std::vector<QAbstractButton*> made;
     QMessageBox* box = alert_box(a, window, &made);
     std::function<void(QWidget*)> act;
@@ -344,21 +375,35 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
             if (done) done(answer);
         };
     }
+    QPointer<QAbstractButton> press;
     if (alerts.scripted && !by_user) {
-        const int answer = scripted_answer(a, nullptr);
-        if (done) QTimer::singleShot(0, qApp, [done, answer] { done(answer); });
-        return;
+        // The script's queued answer is the click on its button once the
+        // sheet shows, as for an alert that runs its own loop.
+        int button = -1;
+        scripted_answer(a, nullptr, &button);
+        press = button >= 0 ? made[static_cast<size_t>(button)] : box->escapeButton();
     }
     kit_set_modality(box, Qt::WindowModal);
-    QObject::connect(box, &QMessageBox::finished, box, [a, made, box, done](int) {
+    QObject::connect(box, &QMessageBox::finished, box, [a, made, box, done, served = QPointer<QWidget>(served), window](int) {
         const int answer = answer_of(a, made, box->clickedButton());
         box->hide();
+        // A sheet going hands the keys to the window it covers: another
+        // window they were in takes them back after that.
+        if (served && (!window || served != window->window()) && served->isVisible() && !served->isMinimized())
+            served->activateWindow();
         kit_question_keys_release(box);
+        const QPointer<QWidget> outer = sheet_answer_served;
+        sheet_answer_served = served;
         if (done) done(answer);
+        sheet_answer_served = outer;
     });
     box->open();
-    kit_question_keys_hold(box, window);
+    kit_question_keys_hold(box, served);
     if (act) QTimer::singleShot(0, box, [box, act] { act(box); });
+    else if (press)
+        kit_script_answer_in_run(box, [press] {
+            if (press) press->click();
+        });
 }
 
 bool kit_answer_qt_question(QMessageBox* box)

@@ -1830,6 +1830,38 @@ void animations_end()
     }
 }
 
+// Set on a modal window while an answer posted on its loop runs.
+constexpr char KIT_ANSWERING[] = "kitAnswering";
+
+// The questions shown whose answer is posted and not yet given. A sheet
+// runs no loop of its own that could hold the verbs: the verbs after it
+// wait for its answer here, as a user answers it before going on in the
+// window it covers.
+std::vector<QPointer<QWidget>> answers_pending;
+
+// The longest a verb waits for the answers posted before it.
+constexpr qint64 SCRIPT_ANSWER_WAIT_MS = 10000;
+
+void answers_end()
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto pending = [] {
+        std::erase_if(answers_pending, [](const QPointer<QWidget>& w) {
+            return !w || !w->isVisible() || !w->property(KIT_ANSWERING).toBool();
+        });
+        return !answers_pending.empty();
+    };
+    if (!pending()) return;
+    while (pending()) {
+        if (clock.elapsed() > SCRIPT_ANSWER_WAIT_MS) kit_script_fail("a question was not answered within 10 s");
+        kit_pass(true, false);
+    }
+    // What the answer started (the keys given back to a window) is over
+    // before the next verb, as after a question's own loop.
+    settled();
+}
+
 void runner_step(QWidget* modal)
 {
     const QPointer<QWidget> inside(modal);
@@ -1841,6 +1873,7 @@ void runner_step(QWidget* modal)
         const script_line& l = sr.lines[sr.next++];
         sr.current_line = l.number;
         animations_end();
+        answers_end();
         run_verb(l);
     }
     --sr.steps;
@@ -1857,9 +1890,6 @@ void runner_step(QWidget* modal)
 
 // Runs in the loop of a modal window once the window shows: the verbs
 // after the one that opened it run there, while it is shown.
-// Set on a modal window while an answer posted on its loop runs.
-constexpr char KIT_ANSWERING[] = "kitAnswering";
-
 void modal_tick(const QPointer<QWidget>& modal)
 {
     if (!modal || !modal->isVisible() || sr.state == run_state::unloaded || sr.state == run_state::done) return;
@@ -1993,6 +2023,7 @@ void kit_script_answer_in_run(QWidget* window, std::function<void()> answer)
 {
     QPointer<QWidget> modal(window);
     window->setProperty(KIT_ANSWERING, true);
+    answers_pending.push_back(modal);
     QMetaObject::invokeMethod(window, [modal, answer] {
         // As a user answers a window once it is the active one: the window
         // system's activation, still queued, would otherwise land on the
