@@ -1805,9 +1805,18 @@ std::string window_name(const QWidget* w)
     return kind.empty() ? w->objectName().toStdString() : kind;
 }
 
-// Runs verbs until one waits or the script ends; a step inside a modal
-// window's loop (modal set) also ends with the verb that closed the window,
-// and the verbs after it go on where the window's run returns.
+// Passes the events until still() is false, failing the script with
+// `late` after limit_ms: what a verb waits for before it runs.
+void pass_while(const std::function<bool()>& still, qint64 limit_ms, const char* late)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (still()) {
+        if (clock.elapsed() > limit_ms) kit_script_fail(late);
+        kit_pass(true, false);
+    }
+}
+
 // The animations started and not known to have ended.
 std::vector<QPointer<QAbstractAnimation>> animations_running;
 
@@ -1816,18 +1825,14 @@ constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = 10000;
 
 void animations_end()
 {
-    QElapsedTimer clock;
-    clock.start();
-    const auto running = [] {
-        std::erase_if(animations_running, [](const QPointer<QAbstractAnimation>& a) {
-            return !a || a->state() == QAbstractAnimation::Stopped;
-        });
-        return !animations_running.empty();
-    };
-    while (running()) {
-        if (clock.elapsed() > SCRIPT_ANIMATION_WAIT_MS) kit_script_fail("an animation of a window did not end within 10 s");
-        kit_pass(true, false);
-    }
+    pass_while(
+        [] {
+            std::erase_if(animations_running, [](const QPointer<QAbstractAnimation>& a) {
+                return !a || a->state() == QAbstractAnimation::Stopped;
+            });
+            return !animations_running.empty();
+        },
+        SCRIPT_ANIMATION_WAIT_MS, "an animation of a window did not end within 10 s");
 }
 
 // Set on a modal window while an answer posted on its loop runs.
@@ -1844,8 +1849,6 @@ constexpr qint64 SCRIPT_ANSWER_WAIT_MS = 10000;
 
 void answers_end()
 {
-    QElapsedTimer clock;
-    clock.start();
     const auto pending = [] {
         std::erase_if(answers_pending, [](const QPointer<QWidget>& w) {
             return !w || !w->isVisible() || !w->property(KIT_ANSWERING).toBool();
@@ -1853,15 +1856,15 @@ void answers_end()
         return !answers_pending.empty();
     };
     if (!pending()) return;
-    while (pending()) {
-        if (clock.elapsed() > SCRIPT_ANSWER_WAIT_MS) kit_script_fail("a question was not answered within 10 s");
-        kit_pass(true, false);
-    }
+    pass_while(pending, SCRIPT_ANSWER_WAIT_MS, "a question was not answered within 10 s");
     // What the answer started (the keys given back to a window) is over
     // before the next verb, as after a question's own loop.
     settled();
 }
 
+// Runs verbs until one waits or the script ends; a step inside a modal
+// window's loop (modal set) also ends with the verb that closed the window,
+// and the verbs after it go on where the window's run returns.
 void runner_step(QWidget* modal)
 {
     const QPointer<QWidget> inside(modal);
