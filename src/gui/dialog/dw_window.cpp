@@ -25,6 +25,7 @@
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/main/vars_refresh.h"
 #include "gui/shell/shell_loc.h"
 #include "interp/class/class_node.h"
