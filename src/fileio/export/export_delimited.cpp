@@ -46,11 +46,13 @@ struct column {
 
 // Whether the field must be enclosed in quotes in quote mode 0: it holds
 // the delimiter or a line end (which would split the line for a reader),
-// or a quote that is doubled.
+// or a quote that is doubled, or it begins or ends with a blank (which
+// readers take off a field not in quotes).
 bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const fio_delim_opts& o)
 {
     const size_t len = static_cast<size_t>(n);
     if (memchr(text, delimiter, len) || memchr(text, '\n', len) || memchr(text, '\r', len)) return true;
+    if (n > 0 && (text[0] == ' ' || text[n - 1] == ' ')) return true;
     return has_quote && o.exceldquotes;
 }
 

@@ -1092,6 +1092,12 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     sheet_plan p;
     bool printed = false;
     if (int32_t rc = plan(r, opts, &m, &p, &printed, held)) {
+        // A line longer than a line of the limit's fields holds fields longer
+        // than the limit (import delimited reads it with the splitter).
+        if (rc == 611 && opts.long_strl && !printed) {
+            result->long_fields = true;
+            return 0;
+        }
         // A name refused is a heading's, on the first line.
         if (p.names.size() < static_cast<size_t>(p.ncols) && !p.codes.empty() && io_sheet_rewind(r) == 0)
             m.line_pending = false;
