@@ -1093,8 +1093,10 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     bool printed = false;
     if (int32_t rc = plan(r, opts, &m, &p, &printed, held)) {
         // A line longer than a line of the limit's fields holds fields longer
-        // than the limit (import delimited reads it with the splitter).
-        if (rc == 611 && opts.long_strl && !printed) {
+        // than the limit: import delimited reads a file (not a stream, which
+        // may never end, as /dev/zero) with the splitter.
+        struct stat st;
+        if (rc == 611 && opts.long_strl && !printed && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
             result->long_fields = true;
             return 0;
         }
