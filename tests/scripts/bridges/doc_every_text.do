@@ -9,33 +9,10 @@
 * is no UTF-8 is read as windows-1252. Each line of counts is the texts
 * that differ from the table as the documents hold it: none.
 local ev "`c(pwd)'/../../fixtures/xl/every-value"
+local kinds "`c(pwd)'/../../fixtures/xl/every_value_kinds.do"
 quietly cd "`c(tmpdir)'"
+quietly run "`kinds'"
 trelm
-string colvector ev_texts()
-{
-    string colvector k
-    real rowvector len
-    string rowvector unit
-    real scalar u, n
-    len = (1, 2045, 2046, 32767, 32768, 100000)
-    unit = ("a", uchar(233), uchar(128512))
-    k = ""
-    for (u = 1; u <= 3; u++) for (n = 1; n <= 6; n++) k = k \ len[n] * unit[u]
-    return(k \ char(0) + "ab" \ "a" + char(0) + "b" \ "ab" + char(0) \ "a" + char(13) + char(10) + "b" \
-        char(13) + "a" + char(13) \ "a" + char(1) + "b" \ "_x0041_" \ "a" + char(255) + "b" \ "  a  " \
-        "<&>" + char(34) + "'")
-}
-real colvector ev_order(real scalar k)
-{
-    real colvector s
-    real scalar a, b
-    s = J(0, 1, .)
-    for (a = 1; a <= k; a++) {
-        s = s \ a
-        for (b = a + 1; b <= k; b++) s = s \ a \ b
-    }
-    return(s \ s[1])
-}
 void ev_pdf_paragraphs(real scalar p, string colvector y)
 {
     real scalar i, q

@@ -10,54 +10,15 @@
 * what Orvel wrote. Each line of counts is the cells of a column that
 * differ from the table: none.
 local ev "`c(pwd)'/../../fixtures/xl/every-value"
+local kinds "`c(pwd)'/../../fixtures/xl/every_value_kinds.do"
 quietly cd "`c(tmpdir)'"
 _dsasys restart 1048576
 _dsasys Nmax 2000
-* ev_texts and ev_numbers are the kinds, ev_written the texts as a
-* workbook file keeps them (cut at the NUL, the byte that is no UTF-8 read
-* as windows-1252); ev_order(k) puts each of k kinds after each (the
-* Lyndon words of one or two letters in order, then the first letter
-* again); ev_text_differ counts the cells of a column that differ from the
-* texts wanted, as _xlshreadstr reads them
+* the kinds and their order (every_value_kinds.do); ev_text_differ counts
+* the cells of a column that differ from the texts wanted, as _xlshreadstr
+* reads them
+quietly run "`kinds'"
 trelm
-string colvector ev_texts()
-{
-    string colvector k
-    real rowvector len
-    string rowvector unit
-    real scalar u, n
-    len = (1, 2045, 2046, 32767, 32768, 100000)
-    unit = ("a", uchar(233), uchar(128512))
-    k = ""
-    for (u = 1; u <= 3; u++) for (n = 1; n <= 6; n++) k = k \ len[n] * unit[u]
-    return(k \ char(0) + "ab" \ "a" + char(0) + "b" \ "ab" + char(0) \ "a" + char(13) + char(10) + "b" \
-        char(13) + "a" + char(13) \ "a" + char(1) + "b" \ "_x0041_" \ "a" + char(255) + "b" \ "  a  " \
-        "<&>" + char(34) + "'")
-}
-string colvector ev_written()
-{
-    string colvector k
-    k = ev_texts()
-    k[20] = ""; k[21] = "a"; k[22] = "ab"; k[27] = "a" + uchar(255) + "b"
-    return(k)
-}
-real colvector ev_numbers()
-{
-    return(0 \ -0 \ smallestdouble() / 2^52 \ maxdouble() \ -maxdouble() \ 2^53 \ -2^53 \ 2^53 + 2 \ 1/3 \
-        100 \ -127 \ 32740 \ -32767 \ 2147483620 \ -2147483647 \ . \ .a \ .b \ .c \ .d \ .e \ .f \ .g \ .h \
-        .i \ .j \ .k \ .l \ .m \ .n \ .o \ .p \ .q \ .r \ .s \ .t \ .u \ .v \ .w \ .x \ .y \ .z)
-}
-real colvector ev_order(real scalar k)
-{
-    real colvector s
-    real scalar a, b
-    s = J(0, 1, .)
-    for (a = 1; a <= k; a++) {
-        s = s \ a
-        for (b = a + 1; b <= k; b++) s = s \ a \ b
-    }
-    return(s \ s[1])
-}
 real scalar ev_text_differ(real scalar h, real scalar s, real scalar j, string colvector want)
 {
     real scalar i, d
