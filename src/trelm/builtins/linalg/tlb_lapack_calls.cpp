@@ -222,8 +222,8 @@ namespace {
 // Each row takes exactly its routine's argument count; the result is the
 // empty matrix.
 constexpr tlb_row lapi_rows[] = {
-    {"LA_DGEHRD", 1610, tlb_LA_DGEHRD, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
-    {"LA_ZGEHRD", 1611, tlb_LA_ZGEHRD, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
+    {"LA_DGEHRD", 1610, tlb_LA_DGEHRD, 0, 0, 9, 9},
+    {"LA_ZGEHRD", 1611, tlb_LA_ZGEHRD, 0, 0, 9, 9},
     {"LA_DORGHR", 1612, tlb_LA_DORGHR, 0, 0, 9, 9},
     {"LA_ZUNGHR", 1613, tlb_LA_ZUNGHR, 0, 0, 9, 9},
     {"LA_DGEBAL", 1614, tlb_LA_DGEBAL, 0, 0, 8, 8},
