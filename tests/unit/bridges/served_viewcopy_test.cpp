@@ -7,61 +7,36 @@
 // Java is refused: the Word and project built-ins read and check their
 // arguments and then get the bridge's refusal as their result.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "bridges/docx/docx_builtins.h"
-#include "bridges/java_host.h"
-#include "bridges/pdf/pdf_builtins.h"
 #include "bridges/pdf/pdf_doc.h"
 #include "bridges/pdf/pdf_store.h"
 #include "bridges/pdf/pdf_table.h"
-#include "bridges/project/proj_builtins.h"
-#include "core/sandbox.h"
-#include "trelm/builtins/tlb_served.h"
-#include "trelm/hooks.h"
+#include "bridges/served_fixture.h"
 #include "trelm/tl_viewcopy_walk.h"
 
 namespace {
 
 namespace vc = viewcopy;
 
-class ServedViewCopy : public TlOperatorViews {
+class ServedViewCopy : public ServedBuiltins {
 protected:
     void SetUp() override
     {
-        // The walk's children are forks: a machine in this process would
-        // be attached to from children that lack its threads.
-        ASSERT_FALSE(java_vm_exists());
-        TlOperatorViews::SetUp();
-        std::copy(std::begin(trelm_hooks.served), std::end(trelm_hooks.served), kept_);
-        ASSERT_EQ(tlc_builtins_init(), 0);
-        docx_install();
-        pdf_install();
-        proj_install();
-        root_ = ::testing::TempDir() + "orvel_served_viewcopy_XXXXXX";
-        ASSERT_NE(mkdtemp(root_.data()), nullptr);
-        ASSERT_EQ(sandbox_set(root_.c_str()), 0);
+        ServedBuiltins::SetUp();
         ASSERT_TRUE(world());
     }
     void TearDown() override
     {
-        sandbox_set(nullptr);
         pdf_closeall(0);
         for (int32_t k = 0; k < 2; ++k) {
             pdf_table_release(k);
             pdf_store_paragraph_release(k);
         }
-        std::copy(std::begin(kept_), std::end(kept_), trelm_hooks.served);
         for (int32_t b = 0; b < vc::BOOKS; ++b) xls_book_release(b);
-        std::string cmd = "rm -rf '" + root_ + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        TlOperatorViews::TearDown();
-        tlc_builtins_free();
+        ServedBuiltins::TearDown();
     }
     bool world()
     {
@@ -81,8 +56,6 @@ protected:
         }
         return true;
     }
-    std::string root_;
-    tl_builtin_fn kept_[TLB_SERVED_COUNT] = {};
 };
 
 TEST_F(ServedViewCopy, EveryServedBuiltinTakesAViewAsItsRuleSays)
@@ -90,7 +63,7 @@ TEST_F(ServedViewCopy, EveryServedBuiltinTakesAViewAsItsRuleSays)
     std::vector<tlb_row> rows;
     for (auto family : {tlb_docx_rows, tlb_pdf_rows, tlb_proj_rows})
         for (const tlb_row& r : family()) rows.push_back(r);
-    const vc::report rep = vc::walk(vc::calls_of(rows, 0, 1), root_, [this] { return world(); });
+    const vc::report rep = vc::walk(vc::calls_of(rows, 0, 1), dir_, [this] { return world(); });
     for (const std::string& f : rep.faults) ADD_FAILURE() << f;
     for (const std::string& f : vc::reach_faults(rep)) ADD_FAILURE() << f;
     printf("[ viewcopy ] %zu of %zu served built-ins called with a view and with its copy (%d calls)\n",
