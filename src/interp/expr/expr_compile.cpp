@@ -104,10 +104,15 @@ bool sign_not_operator(const char* b, const char* e, const char* pos)
     const bool digit_after = pos + 1 == e || std::isdigit(static_cast<unsigned char>(pos[1]));
     if (c == 'd' || c == 'D' || c == 'e' || c == 'E') {
         if (!digit_after) return false;
+        // The mantissa before the letter holds a digit: after a lone period
+        // (.e+1) the letter is the missing value's, and the sign an operator.
         const char* q = pos - 2;
-        if (q < b || !(std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) return false;
-        while (q >= b && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) --q;
-        return !(q >= b && is_letterish(static_cast<unsigned char>(*q)));
+        bool digit = false;
+        while (q >= b && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) {
+            if (*q != '.') digit = true;
+            --q;
+        }
+        return digit && !(q >= b && is_letterish(static_cast<unsigned char>(*q)));
     }
     if (c == 'x' || c == 'X') {
         if (!(pos + 1 == e || std::isxdigit(static_cast<unsigned char>(pos[1])))) return false;
@@ -337,6 +342,13 @@ void parse_string_literal(const char* b, const char* e)
         return;
     }
     expr_emit(OP_TEXT, expr_add_string_n(expr_cs.prog, text_b, text_e - text_b), EXPR_T_STR);
+}
+
+// ".", or "." and one lower-case letter: a missing value, whatever
+// variables exist.
+bool missing_literal(const char* b, const char* e)
+{
+    return b[0] == '.' && (e - b == 1 || (e - b == 2 && b[1] >= 'a' && b[1] <= 'z'));
 }
 
 bool read_number(const char* b, const char* e, double* v)
@@ -1013,9 +1025,10 @@ void expr_parse(const char* b, const char* e)
     // 8. String literals.
     if (opens_string(b, e)) return parse_string_literal(b, e);
     // 9. Numbers; in data mode a text with an exponent letter and no sign
-    // may be a variable (x1e), so names go first.
+    // may be a variable (x1e), so names go first; a missing value (.d, .e)
+    // is never one.
     bool names_first = false;
-    if (s.data_mode) {
+    if (s.data_mode && !missing_literal(b, e)) {
         bool letter = false, sign = false;
         for (const char* p = b; p < e; ++p) {
             if (strchr("dDeE", *p)) letter = true;
