@@ -6,36 +6,17 @@ source "$(dirname "$0")/lib.bash"
 mkdir ado
 # Run by a file as it loads: Ctrl-C to the session, while $tl_break is 1.
 probe_script ctrl_c.sh 'kill -INT $p'
-# Each file is broken off after its functions compiled.
-cat > ado/tlhang.ado <<'ADO'
-program define tlhang
-	trelm: _tlh_say()
-end
-trelm:
-void _tlh_say()
-{
-	printf("tlhang runs\n")
+# broken_off FUNCTION TEXT: the part of a file that compiles FUNCTION
+# (which prints TEXT) and then has the file broken off.
+broken_off() {
+  printf '%s\n' "trelm:" "void $1()" "{" "	printf(\"$2\\n\")" "}" "end" \
+    'if "$tl_break" == "1" shell sh ctrl_c.sh' 'if "$tl_break" == "1" sleep 200000'
 }
-end
-if "$tl_break" == "1" shell sh ctrl_c.sh
-if "$tl_break" == "1" sleep 200000
-ADO
-cat > ado/tlhk.class <<'CLS'
-class tlhk {
-	double x = 1
-}
-trelm:
-void _tlk_say()
-{
-	printf("tlhk says\n")
-}
-end
-if "$tl_break" == "1" shell sh ctrl_c.sh
-if "$tl_break" == "1" sleep 200000
-program say
-	trelm: _tlk_say()
-end
-CLS
+{ printf '%s\n' "program define tlhang" "	trelm: _tlh_say()" "end"
+  broken_off _tlh_say "tlhang runs"; } > ado/tlhang.ado
+{ printf '%s\n' "class tlhk {" "	double x = 1" "}"
+  broken_off _tlk_say "tlhk says"
+  printf '%s\n' "program say" "	trelm: _tlk_say()" "end"; } > ado/tlhk.class
 # broken_load FIRST THEN...: FIRST loads a file that is broken off, the
 # commands THEN run after it; what orvel printed.
 broken_load() {
