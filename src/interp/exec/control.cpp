@@ -362,6 +362,7 @@ bool same(const char* a, const char* b) { return strcmp(a, b) == 0; }
 // The program context that a loop program replaces while it runs.
 struct program_context {
     uint8_t in_program = cmd_in_program;
+    uint8_t in_loop_program = cmd_in_loop_program;
     char name[129];
     void* prog = prog_cur;
     int32_t count = prog_cur_count;
@@ -371,6 +372,7 @@ struct program_context {
     void restore() const
     {
         cmd_in_program = in_program;
+        cmd_in_loop_program = in_loop_program;
         memcpy(prog_cur_name, name, sizeof name);
         prog_cur = prog;
         prog_cur_count = count;
@@ -883,6 +885,7 @@ int32_t cmd_loop_program(cmd_ctx& ctx)
 
     const program_context context;
     cmd_in_program = 1;
+    cmd_in_loop_program = 1;
     snprintf(prog_cur_name, sizeof prog_cur_name, "%s", name.c_str());
     prog_cur = prog;
     prog_cur_count = obj_user_length(prog);

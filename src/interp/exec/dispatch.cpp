@@ -45,6 +45,7 @@ int32_t cmd_rc = 0;
 int32_t cmd_capture_rc = 0;
 uint8_t cmd_executing = 1;
 uint8_t cmd_in_program = 0;
+uint8_t cmd_in_loop_program = 0;
 uint8_t cmd_in_execute = 0;
 uint8_t cmd_exit_pending = 0;
 uint8_t cmd_line_expanded = 0;
@@ -584,6 +585,7 @@ bool exec_builtin_built(const char* word)
 }
 
 bool interp_in_program() { return cmd_in_program != 0; }
+bool exec_in_program_body() { return cmd_in_program && !cmd_in_loop_program; }
 
 uint32_t exec_line_hash(const char* text)
 {

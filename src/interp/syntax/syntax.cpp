@@ -391,7 +391,7 @@ int32_t parse_proper(tok_cursor* cur, syn_block* b)
 
     if (b->wt_old) {
         if (set_version >= 300) return err_rc(198);
-        if (!cmd_in_program) {
+        if (!exec_in_program_body()) {
             out_set_level(OUT_TEXT);
             out_text("(please avoid =exp old-style weight syntax)\n");
         }
