@@ -123,7 +123,7 @@ __attribute__((target("avx512f"))) uint32_t read_groups_avx512(const char* rec, 
     const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1.0), sys = _mm512_set1_pd(MV_SYS);
     const uint64_t ahead = 32 * stride;
     for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
         if (mark) {
             __mmask8 in = 0xff;
             for (size_t j = 0; j < K; ++j) {
@@ -157,7 +157,7 @@ __attribute__((target("avx2"))) uint32_t read_groups_avx2(const char* rec, uint6
     const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), sys = _mm256_set1_pd(MV_SYS);
     const uint64_t ahead = 32 * stride;
     for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
         for (uint32_t h = 0; h < 8; h += 4) {
             const char* base = rec + h * stride;
             const uint32_t at_i = i + h;
