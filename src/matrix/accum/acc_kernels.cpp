@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/missing.h"
@@ -186,6 +187,93 @@ __attribute__((target("avx2"))) uint32_t read_groups_avx2(const char* rec, uint6
     return i;
 }
 
+// The cells the reader takes lie in a window of whole doubles of each
+// record: from the lowest offset, every one a multiple of 8 bytes on, the
+// window at most WINDOW_MAX doubles.
+constexpr size_t WINDOW_MAX = 16;
+struct cell_window {
+    int32_t from = 0;              // byte offset of the window in a record
+    int32_t doubles = 0;           // its length
+    int32_t at[64] = {};           // the window's double of column j
+};
+
+bool window_of(size_t K, const int32_t* offs, cell_window* win)
+{
+    if (K == 0 || K > 64) return false;
+    int32_t lo = offs[0], hi = offs[0];
+    for (size_t j = 1; j < K; ++j) {
+        lo = std::min(lo, offs[j]);
+        hi = std::max(hi, offs[j]);
+    }
+    if (static_cast<size_t>(hi - lo) / 8 + 1 > WINDOW_MAX) return false;
+    for (size_t j = 0; j < K; ++j) {
+        if ((offs[j] - lo) % 8 != 0) return false;
+        win->at[j] = (offs[j] - lo) / 8;
+    }
+    win->from = lo;
+    win->doubles = (hi - lo) / 8 + 1;
+    return true;
+}
+
+// As read_groups_avx2, where the cells lie in a window of whole doubles:
+// four records' windows are read as rows of four doubles (the last row
+// only as far as the window reaches) and turned into columns in the
+// registers, in place of a gather per column.
+__attribute__((target("avx2"))) uint32_t read_groups_window_avx2(const char* rec, uint64_t stride, uint32_t i,
+                                                                 uint32_t end, size_t K, const cell_window& win,
+                                                                 const double* ctr, double* vals, size_t len, double* w,
+                                                                 bool mark, const int32_t* offs, const char* run_end)
+{
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), sys = _mm256_set1_pd(MV_SYS);
+    const uint64_t ahead = 32 * stride;
+    const int32_t tiles = (win.doubles + 3) / 4;
+    // The lanes of the last tile that lie in the window.
+    const int32_t tail = win.doubles - 4 * (tiles - 1);
+    const __m256i last_lanes = _mm256_set_epi64x(tail > 3 ? -1 : 0, tail > 2 ? -1 : 0, tail > 1 ? -1 : 0, -1);
+    alignas(32) double col[WINDOW_MAX][4];
+    for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
+        for (uint32_t h = 0; h < 8; h += 4) {
+            const char* base = rec + h * stride + win.from;
+            const uint32_t at_i = i + h;
+            for (int32_t t = 0; t < tiles; ++t) {
+                __m256d r[4];
+                for (int k = 0; k < 4; ++k) {
+                    const auto* p = reinterpret_cast<const double*>(base + k * stride + 32 * t);
+                    r[k] = t + 1 < tiles ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, last_lanes);
+                }
+                const __m256d a = _mm256_unpacklo_pd(r[0], r[1]), b = _mm256_unpackhi_pd(r[0], r[1]);
+                const __m256d c = _mm256_unpacklo_pd(r[2], r[3]), d = _mm256_unpackhi_pd(r[2], r[3]);
+                _mm256_store_pd(col[4 * t], _mm256_permute2f128_pd(a, c, 0x20));
+                if (4 * t + 1 < win.doubles) _mm256_store_pd(col[4 * t + 1], _mm256_permute2f128_pd(b, d, 0x20));
+                if (4 * t + 2 < win.doubles) _mm256_store_pd(col[4 * t + 2], _mm256_permute2f128_pd(a, c, 0x31));
+                if (4 * t + 3 < win.doubles) _mm256_store_pd(col[4 * t + 3], _mm256_permute2f128_pd(b, d, 0x31));
+            }
+            if (mark) {
+                __m256d in = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+                for (size_t j = 0; j < K; ++j) {
+                    const __m256d v = _mm256_load_pd(col[win.at[j]]);
+                    in = _mm256_and_pd(in, _mm256_cmp_pd(v, sys, _CMP_LT_OQ));
+                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j])));
+                }
+                _mm256_storeu_pd(w + at_i, _mm256_and_pd(in, one));
+                if (_mm256_movemask_pd(in) != 0xf)
+                    for (size_t j = 0; j < K; ++j) {
+                        double* x = vals + j * len + at_i;
+                        _mm256_storeu_pd(x, _mm256_and_pd(in, _mm256_loadu_pd(x)));
+                    }
+            } else {
+                const __m256d in = _mm256_cmp_pd(_mm256_loadu_pd(w + at_i), zero, _CMP_NEQ_UQ);
+                for (size_t j = 0; j < K; ++j) {
+                    const __m256d v = _mm256_load_pd(col[win.at[j]]);
+                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_and_pd(in, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j]))));
+                }
+            }
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 void acc_kernels_limit(int isa) { widest = isa; }
@@ -257,6 +345,9 @@ bool acc_vector_reader() { return has_avx512() || has_avx2(); }
 uint32_t acc_read_groups(const char* rec, uint64_t stride, uint32_t i, uint32_t end, size_t K, const int32_t* offs,
                          const double* ctr, double* vals, size_t len, double* w, bool mark, const char* run_end)
 {
+    cell_window win;
+    if (has_avx2() && window_of(K, offs, &win))
+        return read_groups_window_avx2(rec, stride, i, end, K, win, ctr, vals, len, w, mark, offs, run_end);
     if (has_avx512()) return read_groups_avx512(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
     if (has_avx2()) return read_groups_avx2(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
     return i;
