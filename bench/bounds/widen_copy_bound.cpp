@@ -20,15 +20,8 @@
 
 namespace {
 
-constexpr size_t N = 10000000;
-constexpr size_t BLOCK = size_t{2} << 20;
-
-double load(const char* p)
-{
-    double v;
-    memcpy(&v, p, sizeof v);
-    return v;
-}
+constexpr size_t N = BOUND_RECORDS;
+constexpr size_t BLOCK = BOUND_SEGMENT;
 
 // Segments of 2 MiB holding records of width bytes, their pages backed.
 struct layout {
@@ -67,7 +60,7 @@ int main(int argc, char** argv)
             const char* r = old_records.record(i);
             char* w = new_records.record(i);
             memcpy(w, r, from);
-            const double v = load(r) + load(r + 8);
+            const double v = load_double(r) + load_double(r + 8);
             memcpy(w + from, &v, 8);
         }
     };
@@ -75,7 +68,7 @@ int main(int argc, char** argv)
     const double seconds = seconds_since(start);
 
     double check = 0;
-    for (size_t i = 0; i < N; i += 4096) check += load(new_records.record(i) + from);
+    for (size_t i = 0; i < N; i += 4096) check += load_double(new_records.record(i) + from);
     printf("%.4f\n", check > 0 ? seconds : -1.0);
     return 0;
 }

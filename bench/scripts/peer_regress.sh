@@ -64,19 +64,25 @@ EOF
 # The bound: the normal equations as numpy forms them, with what _regress
 # reports beside the slopes (residuals, their sum of squares, the standard
 # errors).
-cat > "$dir/np_normal.py" <<'EOF'
-import time
-exec(open("data.py").read())
-def fit():
+# The fit both numpy peers time: the normal equations, with what _regress
+# reports beside the slopes (residuals, their sum of squares, the standard
+# errors).
+cat > "$dir/normal.py" <<'EOF'
+def fit(X, y):
     XtX = X.T @ X
     b = np.linalg.solve(XtX, X.T @ y)
     e = y - X @ b
     rss = e @ e
     se = np.sqrt(np.diag(np.linalg.inv(XtX)) * rss / (X.shape[0] - X.shape[1]))
     return b, se
-fit()
+EOF
+cat > "$dir/np_normal.py" <<'EOF'
+import time
+exec(open("data.py").read())
+exec(open("normal.py").read())
+fit(X, y)
 t = time.perf_counter()
-fit()
+fit(X, y)
 t = time.perf_counter() - t
 print(f"{t:.6f}")
 EOF
@@ -139,21 +145,15 @@ EOF
 cat > "$dir/np_refits.py" <<'EOF'
 import time
 import numpy as np
+exec(open("normal.py").read())
 n = np.arange(1, 101, dtype=np.int64)
 x = (n * 7919 % 10007) / 97
 y = 3 + 2 * x + (n * 31 % 101) / 7
 X = np.column_stack([x, np.ones(100)])
-def fit():
-    XtX = X.T @ X
-    b = np.linalg.solve(XtX, X.T @ y)
-    e = y - X @ b
-    rss = e @ e
-    se = np.sqrt(np.diag(np.linalg.inv(XtX)) * rss / (X.shape[0] - X.shape[1]))
-    return b, se
-fit()
+fit(X, y)
 t = time.perf_counter()
 for i in range(10000):
-    fit()
+    fit(X, y)
 t = time.perf_counter() - t
 print(f"{t:.6f}")
 EOF
