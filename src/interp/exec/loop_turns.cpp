@@ -48,11 +48,7 @@ struct kept_step {
 constexpr size_t KEPT_STEPS = 16;
 kept_step kept_steps[KEPT_STEPS];
 
-kept_step& step_place(const void* prog, int32_t from)
-{
-    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(from);
-    return kept_steps[(key ^ (key >> 5)) & (KEPT_STEPS - 1)];
-}
+kept_step& step_place(const void* prog, int32_t from) { return kept_steps[prog_line_place(prog, from, KEPT_STEPS)]; }
 }  // namespace
 
 namespace {
@@ -506,6 +502,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
             exec_kept_note(world.prog, from, prog_cur_line, epoch, true);
             ends = true;
         }
+        ++exec_whole_passes;
         cmd_if_state = 1;
         prog_cur_line = line_index;
         block_left();
@@ -599,6 +596,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
             }
         }
         // The closing brace, and back to the while line.
+        ++exec_whole_passes;
         prog_cur_line = line_index;
         double x;
         if (!turn_value(p, w, &x)) {
@@ -800,6 +798,7 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
             }
         }
         // The closing brace, and the block's state put back.
+        ++exec_whole_passes;
         prog_cur_line = brace_after;
         cmd_executing = executing;
         cmd_if_state = if_state;
