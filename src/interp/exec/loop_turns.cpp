@@ -393,8 +393,10 @@ void local_command_left(const turn_line& t, int32_t rc)
 bool exec_detail::run_turns_of_body(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
                                     int32_t* done_rc)
 {
+    // A step noted under another state of the store (an earlier loop's,
+    // whose program lay where this one lies) is none.
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
-        first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
+        first.prog != prog_cur || first.from != line_index + 1 || first.epoch != obj_store_epoch() || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
 }
@@ -837,7 +839,8 @@ int exec_forvalues_turns(exec_fv_turns* f, int32_t* rc)
     // handed back at a local that still holds no plain integer, before the
     // plan's frame is set up.
     const kept_step& head = step_place(prog_cur, f->first);
-    if (!prog_cur || head.prog != prog_cur || head.from != f->first || !head.line.line ||
+    if (!prog_cur || head.prog != prog_cur || head.from != f->first || head.epoch != obj_store_epoch() ||
+        !head.line.line ||
         fv_refused.holds(f->first, head.line) ||
         (fv_unplain_seen.holds(f->first, head.line) && fv_unplain_seen.still(*f)))
         return EXEC_FV_BODY;
