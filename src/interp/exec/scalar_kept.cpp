@@ -39,6 +39,7 @@ struct exec_scalar_line {
         mac_kept at;
         int32_t raw_at = 0;   // where `name' stands in raw
         int32_t raw_len = 0;  // and its length
+        int32_t lit = -1;     // the literal of the program its value is (in_place)
     };
     std::vector<reference> refs;
     // When every reference lies inside the expression and gave a number's
@@ -48,6 +49,10 @@ struct exec_scalar_line {
     // its template (refill) instead of the line being expanded and parsed.
     bool refillable = false;
     int32_t expr_from = 0, expr_to = 0;
+    // When each reference's value was found to be one literal of the
+    // program, an integer of 1 to 15 digits: the next numbers go straight
+    // into its literals' slots.
+    bool in_place = false;
     // The expression's program, held with what it read (expr_held_ready),
     // and whether it calls anything (a long function polls events as it
     // runs, after which the world is looked at again).
@@ -209,6 +214,80 @@ void learn_refill(exec_scalar_line& l, const char* line, const char* b, const ch
     l.refillable = true;
 }
 
+// The number of a macro's text of 1 to 15 digits, else false.
+bool digits_number(const char* v, size_t n, double* x)
+{
+    if (n == 0 || n > 15) return false;
+    uint64_t d = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (v[i] < '0' || v[i] > '9') return false;
+        d = d * 10 + static_cast<uint64_t>(v[i] - '0');
+    }
+    *x = static_cast<double>(d);
+    return true;
+}
+
+// After the expression was put together (its text from p, each
+// reference's value from span[r][0] to span[r][1]) and found its program
+// by its template: whether each value is one literal of it, an integer.
+void learn_in_place(exec_scalar_line& l, const expr_kept_find& found, const int32_t (*span)[2])
+{
+    l.in_place = false;
+    if (!found.k || found.exact || l.refs.size() > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
+    bool taken[EXPR_KEPT_LITERALS] = {};
+    for (size_t r = 0; r < l.refs.size(); ++r) {
+        exec_scalar_line::reference& ref = l.refs[r];
+        double x;
+        if (!digits_number(ref.value.data(), ref.value.size(), &x)) return;
+        ref.lit = -1;
+        for (int32_t k = 0; k < found.lit_count; ++k)
+            if (found.at[k][0] == span[r][0] && found.at[k][1] == span[r][1] && !taken[k]) ref.lit = k;
+        if (ref.lit < 0) return;
+        taken[ref.lit] = true;
+    }
+    l.in_place = true;
+}
+
+// The references' numbers of now put into their literals' slots, as a
+// text of the template with them would be compiled: false when a value is
+// no integer of 1 to 15 digits or equals another literal or a fixed number
+// (the text then takes refill's path).
+bool refill_in_place(exec_scalar_line& l)
+{
+    const int32_t* slots;
+    const double* fixed;
+    int32_t fixed_count;
+    const int32_t n = expr_held_literals(&l.code, &slots, &fixed, &fixed_count);
+    if (n < 0 || n > EXPR_KEPT_LITERALS) return false;
+    expr_prog* prog = l.code.prog.get();
+    double lits[EXPR_KEPT_LITERALS];
+    for (int32_t k = 0; k < n; ++k) lits[k] = prog->num_pool[slots[k]];
+    for (exec_scalar_line::reference& r : l.refs) {
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        if (r.lit < 0 || r.lit >= n || !v || !digits_number(v, static_cast<size_t>(stored - 1), &lits[r.lit]))
+            return false;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        for (int32_t m = 0; m < k; ++m)
+            if (lits[k] == lits[m]) return false;
+        for (int32_t f = 0; f < fixed_count; ++f)
+            if (lits[k] == fixed[f]) return false;
+    }
+    for (int32_t k = 0; k < n; ++k) prog->num_pool[slots[k]] = lits[k];
+    return true;
+}
+
+// The references' values of now, noted as those the line holds.
+void note_values(exec_scalar_line& l)
+{
+    for (exec_scalar_line::reference& r : l.refs) {
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        r.value.assign(v, static_cast<size_t>(stored - 1));
+    }
+}
+
 // The line's expression put together from the references' values of now
 // and its program found again for it: true when it is the program held
 // (the values noted as those the line now holds). False when a value is no
@@ -216,29 +295,37 @@ void learn_refill(exec_scalar_line& l, const char* line, const char* b, const ch
 bool refill(exec_scalar_line& l)
 {
     if (!l.refillable || !l.code.k) return false;
+    if (l.in_place && refill_in_place(l)) {
+        note_values(l);
+        return true;
+    }
     static std::string text;
     text.clear();
     const char* raw = l.raw.c_str();
     int32_t at = l.expr_from;
-    for (exec_scalar_line::reference& r : l.refs) {
+    int32_t span[EXPR_KEPT_LITERALS][2] = {};
+    for (size_t r = 0; r < l.refs.size(); ++r) {
+        const exec_scalar_line::reference& ref = l.refs[r];
         int32_t stored;
-        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        const char* v = mac_find_len_kept(&l.refs[r].at, ref.name.c_str(), &stored);
         const size_t vlen = v && stored > 0 ? static_cast<size_t>(stored - 1) : 0;
         if (!number_text(v, vlen)) return false;
-        text.append(raw + at, static_cast<size_t>(r.raw_at - at));
+        text.append(raw + at, static_cast<size_t>(ref.raw_at - at));
+        if (r < static_cast<size_t>(EXPR_KEPT_LITERALS)) span[r][0] = static_cast<int32_t>(text.size());
         text.append(v, vlen);
-        at = r.raw_at + r.raw_len;
+        if (r < static_cast<size_t>(EXPR_KEPT_LITERALS)) span[r][1] = static_cast<int32_t>(text.size());
+        at = ref.raw_at + ref.raw_len;
     }
     text.append(raw + at, static_cast<size_t>(l.expr_to - at));
     const char* p = text.c_str();
     while (*p == ' ') ++p;
     const int type = l.is_while ? static_cast<int>(EXPR_NUMERIC) : (set_version >= 820 ? 3 : 0);
-    if (!expr_held_refill(&l.code, p, text.c_str() + text.size(), type)) return false;
-    for (exec_scalar_line::reference& r : l.refs) {
-        int32_t stored;
-        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
-        r.value.assign(v, static_cast<size_t>(stored - 1));
-    }
+    expr_kept_find found;
+    if (!expr_held_refill(&l.code, p, text.c_str() + text.size(), type, &found)) return false;
+    note_values(l);
+    const auto skipped = static_cast<int32_t>(p - text.c_str());
+    for (auto& s : span) s[0] -= skipped, s[1] -= skipped;
+    learn_in_place(l, found, span);
     return true;
 }
 
@@ -550,6 +637,7 @@ bool exec_scalar_kept_learn(const expr_prog* compiled, const char* line)
     l.line = index;
     l.raw = std::move(raw);
     l.epoch = 0;
+    l.in_place = false;
     learn_refill(l, line, b, e);
     return true;
 }

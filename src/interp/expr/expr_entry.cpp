@@ -1336,7 +1336,18 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held)
     return true;
 }
 
-bool expr_held_refill(expr_held* held, const char* p, const char* end, int type)
+int32_t expr_held_literals(const expr_held* held, const int32_t** slots, const double** fixed, int32_t* fixed_count)
+{
+    if (!held->k || held->generation != kept_generation || held->version != set_version) return -1;
+    const auto& k = *static_cast<const kept_program*>(held->k);
+    if (k.serial != held->serial) return -1;
+    *slots = k.token_slot.data();
+    *fixed = k.fixed.data();
+    *fixed_count = static_cast<int32_t>(k.fixed.size());
+    return static_cast<int32_t>(k.token_slot.size());
+}
+
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found)
 {
     if (!held->k || !held->prog || held->generation != kept_generation || held->version != set_version) return false;
     expr_prog* prog = held->prog.get();
@@ -1344,10 +1355,10 @@ bool expr_held_refill(expr_held* held, const char* p, const char* end, int type)
     const uint8_t zero_on_error = prog->zero_on_error;
     expr_prog_clear(prog);
     // The line's run is counted once, when its program is made ready.
-    const uint64_t found = expr_tally.found;
-    const bool same = expr_compile_kept(p, end, prog, type) && last_kept == held->k &&
+    const uint64_t counted = expr_tally.found;
+    const bool same = expr_compile_kept_find(p, end, prog, type, found) && last_kept == held->k &&
                       last_kept->serial == held->serial;
-    expr_tally.found = found;
+    expr_tally.found = counted;
     if (!same) {
         expr_prog_clear(prog);
         held->k = nullptr;
