@@ -698,20 +698,21 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
-// A kept while line, the command's first steps done: its condition parsed
-// from the values (again) or from the text put together (len bytes, its
-// brace last), the pass run as cmd_if runs it. False when the full path
-// must run it.
-// Set when the while line run_while ran was kept as a loop line on
+// Set when the while line run_while last ran was kept as a loop line on
 // scalars: that keeping runs it from its next pass on, so it is not noted
 // as a kept step of this kind, which would hand it here again whatever ran
 // before it (the same loop would run at the speed of the path that first
 // found its condition).
 bool while_to_scalar_line = false;
 
+// A kept while line, the command's first steps done: its condition parsed
+// from the values (again) or from the text put together (len bytes, its
+// brace last), the pass run as cmd_if runs it. False when the full path
+// must run it.
 [[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
+    bool to_scalar_line = false;
     const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             const uint64_t filled = a.filled;
@@ -744,8 +745,10 @@ bool while_to_scalar_line = false;
         const size_t word_end = a.raw.find_first_not_of(' ') + 6;
         std::string expanded = a.raw.substr(0, word_end);
         expanded.append(assign_text, static_cast<size_t>(len));
-        return exec_while_kept_run(ctx, expanded.c_str(), &while_to_scalar_line);
+        return exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
     });
+    // Told after the pass, whose lines may have run while lines of their own.
+    while_to_scalar_line = to_scalar_line;
     if (ran) *rc = handled;
     return ran;
 }
