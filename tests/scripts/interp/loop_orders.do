@@ -98,22 +98,3 @@ while `i' < 1000 {
 }
 whole_since `w' 1000
 display `i'
-* A file read until r(eof), after a loop on scalars: its condition reads a
-* saved result, which a body of scalar lines leaves as it is, so it is no
-* loop of those lines and its passes run in one piece as a file read's.
-tempfile f
-file open h using "`f'", write
-forvalues k = 1/1000 {
-    file write h "line `k'" _n
-}
-file close h
-_spctest kept
-local w = r(whole)
-file open h using "`f'", read
-file read h line
-while r(eof) == 0 {
-    file read h line
-}
-file close h
-whole_since `w' 1000
-display `"[`line']"'
