@@ -296,9 +296,16 @@ SQLRETURN odbc_get_info_text(odbc_session& s, SQLUSMALLINT item, std::string* ou
 std::u16string odbc_to_utf16(const std::string& s)
 {
     std::u16string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const long n = static_cast<long>(s.size());
+    odbc_to_utf16(s.data(), s.size(), out);
+    return out;
+}
+
+void odbc_to_utf16(const char* s, size_t size, std::u16string& out)
+{
+    out.clear();
+    out.reserve(size);
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const long n = static_cast<long>(size);
     for (long i = 0; i < n;) {
         int32_t cp;
         i = u8_next_general(p, n, i, &cp);
@@ -312,7 +319,6 @@ std::u16string odbc_to_utf16(const std::string& s)
             out += static_cast<char16_t>(cp);
         }
     }
-    return out;
 }
 
 std::string odbc_from_utf16(const SQLWCHAR* w, int64_t n)

@@ -117,6 +117,8 @@ SQLRETURN odbc_get_info_text(odbc_session& s, SQLUSMALLINT item, std::string* ou
 // Converts UTF-8 to UTF-16 (terminated) and back; invalid input is replaced
 // by U+FFFD. n < 0: up to the terminator.
 std::u16string odbc_to_utf16(const std::string& s);
+// The same for n bytes at s into out, whose room is kept from call to call.
+void odbc_to_utf16(const char* s, size_t n, std::u16string& out);
 std::string odbc_from_utf16(const SQLWCHAR* w, int64_t n = -1);
 
 // ---- __ODBC_INFO --------------------------------------------------------------
