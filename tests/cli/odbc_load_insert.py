@@ -116,7 +116,7 @@ def main():
               f"[test]\nDriver=SQLite3\nDatabase={test_db}\n\n"
               f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n\n"
               f"[values]\nDriver=SQLite3\nDatabase={values_db}\n\n"
-              f"[table]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'table.db')}\n")
+              f"[table]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'table.db')}\nSyncPragma=OFF\n")
         env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"),
                    ODBC_SCRATCH=scratch,
                    ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI ODBC_SCRATCH")

@@ -41,10 +41,10 @@ def fill(enc, n):
 
 
 def fill_expr(enc, n):
-    if n == 0:
-        return '""'
     f = FILLERS[enc]
-    return f'usubstr("{f}" * {n // len(f) + 1}, 1, {n})'
+    q, r = divmod(n, len(f))
+    parts = ([f'"{f}" * {q}'] if q else []) + ([f'"{f[:r]}"'] if r else [])
+    return " + ".join(parts) or '""'
 
 
 def text_kind(enc, n):

@@ -113,9 +113,13 @@ const strl_gso* strl_value(uint32_t v, int64_t o, int* status)
 void append_quoted(std::string& out, const char* text, int64_t len)
 {
     out += '\'';
-    for (int64_t i = 0; i < len; ++i) {
-        if (text[i] == '\'') out += '\'';
-        out += text[i];
+    const char* end = text + len;
+    for (const char* p = text; p < end;) {
+        const void* q = memchr(p, '\'', static_cast<size_t>(end - p));
+        const char* stop = q ? static_cast<const char*>(q) + 1 : end;
+        out.append(p, static_cast<size_t>(stop - p));
+        if (q) out += '\'';
+        p = stop;
     }
     out += '\'';
 }
