@@ -43,6 +43,22 @@ std::string odbc_mask_password(std::string msg)
 
 // ---- Session --------------------------------------------------------------------
 
+odbc_utf8_ctype::odbc_utf8_ctype()
+{
+    // Made once and kept for the run: every command uses the same one.
+    static const locale_t utf8 = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) return l;
+        return static_cast<locale_t>(nullptr);
+    }();
+    if (utf8) old_ = uselocale(utf8);
+}
+
+odbc_utf8_ctype::~odbc_utf8_ctype()
+{
+    if (old_) uselocale(old_);
+}
+
 int32_t odbc_session_open(odbc_session& s)
 {
     const odbc_fn_table& m = odbc_mgr;
