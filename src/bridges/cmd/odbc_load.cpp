@@ -16,6 +16,10 @@
 // and timestamps come as text too, read here to the millisecond: the
 // driver's structures would drop a time's fraction and give NULL for text
 // that is no date.
+// The result is read into the dataset in memory when it has none, and under
+// clear into a dataset of its own that takes the place of the data in memory
+// once every row is read: a load that stops, for an error, a value it cannot
+// store, the observation limit or a Break, leaves the data as they were.
 #include "bridges/cmd/odbc_load.h"
 
 #include <algorithm>
@@ -923,10 +927,6 @@ int32_t fetch_rows(load_state& st, syn_block* b)
     note_changed_values(st);
     return 0;
 }
-
-}  // namespace
-
-namespace {
 
 // What the load does once its line is read: connect, run the SQL, make the
 // variables and read the rows, into the dataset that is current.
