@@ -4,8 +4,9 @@
 * in ASCII and in 2- and 4-byte UTF-8, with a NUL first, inside or last.
 * table.py makes the plans, the tables sqlite3 writes and the do-files that
 * build the same values here; in each driver mode odbc insert writes them
-* by rows, in blocks and as literal statements and sqlite3 reads them back
-* (table.py check), and odbc load reads what sqlite3 wrote, cell for cell.
+* by rows, in blocks and as literal statements, sqlite3 (table.py check)
+* and odbc load read them back, and odbc load reads what sqlite3 wrote,
+* cell for cell.
 _dsasys Kmax 300
 _dsasys Nmax 2000
 set odbcmgr unixodbc
@@ -31,7 +32,6 @@ foreach mode in unicode ansi default {
     foreach fam in nums texts bins {
         quietly odbc load, table(plan_`fam') dsn(table) clear
         quietly do build_`fam'.do
-        drop k_*
         quietly odbc insert, table(`fam'_`mode'_rows) create
         local fixed
         foreach v of varlist _all {
@@ -42,6 +42,13 @@ foreach mode in unicode ansi default {
     }
     shell python3 table.py check "`db'" `mode' > checked.txt
     type checked.txt
+    foreach t in nums_rows nums_block nums_literal texts_rows texts_block texts_literal bins_rows bins_literal {
+        local fam = substr("`t'", 1, strpos("`t'", "_") - 1)
+        local path = substr("`t'", strpos("`t'", "_") + 1, .)
+        quietly odbc load, table(`fam'_`mode'_`path') dsn(table) clear
+        quietly do reread_`t'.do
+        agree `fam'_`mode'_`path'
+    }
     foreach src in nums bound long {
         odbc load, table(src_`src') dsn(table) clear
         quietly do expect_`src'.do

@@ -196,23 +196,44 @@ def through_driver(x):
     return "." if v > MAXDOUBLE else f'real("{v!r}")'
 
 
+def loaded(how):
+    """The Orvel expression of what odbc load makes of a kind's value in a
+    column that holds it as how: "real", "float" (a real of the float's
+    value), "int", "text", or "literal" (bytes a literal statement left
+    empty)."""
+    def expr(k):
+        if k.value is None:
+            return "." if how in ("real", "float", "int") else '""'
+        if how in ("real", "float"):
+            return through_driver(f32(k.value) if how == "float" else k.value)
+        if how == "literal" and "\0" in k.value:
+            return '""'
+        return k.expr
+    return expr
 
-def build_lines(name, stype, kinds, target=None, expect=None):
+
+def build_lines(name, stype, kinds, target=None, expr=lambda k: k.expr):
     """generate and one replace per kind: the value of each cell from the
-    kind column k_<name>; with expect (how the source column holds it),
-    what odbc load makes of the value sqlite3 wrote."""
+    kind column k_<name>."""
     target = target or name
-    string = stype.startswith("str")
-    empty = '""' if string else "."
+    empty = '""' if stype.startswith("str") else "."
     out = [f"generate {stype} {target} = {empty}"]
     for i, k in enumerate(kinds):
-        e = k.expr
-        if expect and not string:
-            e = "." if k.value is None else through_driver(k.value) if expect == "real" else e
-        if (string and e == '""') or (not string and e == "."):
-            continue
-        out.append(f"replace {target} = {e} if k_{name} == {i}")
+        e = expr(k)
+        if e != empty:
+            out.append(f"replace {target} = {e} if k_{name} == {i}")
     return out
+
+
+def reread_how(fam, path, stype):
+    """How the column odbc insert makes of a variable holds its values."""
+    if stype == "double":
+        return "real"
+    if stype == "float":
+        return "float"
+    if stype in ("long", "int", "byte"):
+        return "int"
+    return "literal" if fam == "bins" and path == "literal" else "text"
 
 
 def make(db_path, folder):
@@ -227,6 +248,14 @@ def make(db_path, folder):
         for name, stype, kinds in cols:
             lines += build_lines(name, stype, kinds)
         write_do(os.path.join(folder, f"build_{fam}.do"), lines)
+        # What odbc load reads back of each table odbc insert writes.
+        for path in PATHS[fam]:
+            lines = [f"* the values odbc load reads of {fam} written by {path}"]
+            for name, stype, kinds in cols:
+                if not (path == "block" and stype == "strL"):
+                    lines += build_lines(name, "strL" if stype.startswith("str") else "double", kinds,
+                                         target=f"e_{name}", expr=loaded(reread_how(fam, path, stype)))
+            write_do(os.path.join(folder, f"reread_{fam}_{path}.do"), lines)
         print(f"plan_{fam}: {len(rows)} rows, " +
               ", ".join(f"{c[0]} ({c[1]}) {len(c[2])} kinds" for c in cols))
     for src, cols in SOURCES.items():
@@ -246,7 +275,7 @@ def make(db_path, folder):
         lines = [f"* the values src_{src} holds, from its kind columns"]
         for name, decl_type, kinds, how in cols:
             stype = "double" if how in ("real", "int") else "strL"
-            lines += build_lines(name, stype, kinds, target=f"e_{name}", expect=how)
+            lines += build_lines(name, stype, kinds, target=f"e_{name}", expr=loaded(how))
         write_do(os.path.join(folder, f"expect_{src}.do"), lines)
         print(f"src_{src}: {len(rows)} rows, " + ", ".join(f"{c[0]} {c[1]} {len(c[2])} kinds" for c in cols))
     db.commit()
