@@ -1021,6 +1021,8 @@ struct line_start {
     ran_line ran;
 };
 
+void expand_line(line_start& s);
+
 // A program line's fast paths, then its expansion: a kept assignment or
 // while line, or a line of the command kept to run again, runs here whole;
 // a line without references or escapes (and no old-style pass under its
@@ -1065,6 +1067,21 @@ void start_line(line_start& s)
         text_in(*given);
     }
     if (!cmd_executing || s.assigned) return;
+    // A kept line that fell back here did the command's first steps, its
+    // event poll among them, which on this path come after the expansion:
+    // a Break that poll brought is the command's, which its handler meets,
+    // not the expansion's (whether a line falls back depends on what the
+    // cache of compiled expressions holds, which must not change where a
+    // loop stops).
+    const int32_t command_break = prologue_done ? break_flag : 0;
+    if (command_break) break_flag = 0;
+    expand_line(s);
+    if (command_break && !break_flag) break_flag = command_break;
+}
+
+// start_line's expansion of a line that no kept path ran.
+void expand_line(line_start& s)
+{
     s.noting = set_version >= 320 && cmd_line_max >= 16;
     s.known = s.noting ? find_line_word() : nullptr;
     if (s.known && s.known->whole) {

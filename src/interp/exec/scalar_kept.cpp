@@ -412,10 +412,14 @@ bool whole_expression(const expr_prog* compiled, const char* b, const char* e)
 
 // The handler's program of the expression [b, e), held by the line:
 // false when it is not kept, not the whole expression or not the kind a
-// line keeps.
+// line keeps. A while line whose condition reads saved results is not: a
+// body of scalar lines leaves the results as they are, and the loops on
+// them (while r(eof) == 0 around a file read) run their passes in one
+// piece as lines of their own kind (loop_turns).
 bool take_line(exec_scalar_line& l, const expr_prog* compiled, const char* b, const char* e)
 {
     if (!compiled || !whole_expression(compiled, b, e) || !expr_held_take(compiled, &l.code)) return false;
+    if (l.is_while && l.code.reads_results) return false;
     const expr_prog* code = l.code.prog.get();
     l.calls = !expr_numbers_only(code, true);
     return code->result_kind == EXPR_NUMERIC && code->str_count == 0 && !code->uses_matrices &&

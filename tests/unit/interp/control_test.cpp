@@ -17,6 +17,7 @@
 #include "interp/exec/control.h"
 #include "interp/exec/dispatch.h"
 #include "interp/exec/dofile.h"
+#include "interp/expr/expr_compiler.h"
 #include "interp/macro/macro.h"
 #include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
@@ -212,11 +213,12 @@ TEST_F(Control, BreakEndsALoop)
 // one piece. Break arriving at any pass of the event loop (polled at every
 // command here) stops it at the same line as the lines run one by one: the
 // same locals, code and message, after as many passes of the event loop and
-// commands; without Break both count the same passes and commands. Typed,
-// the lines run one by one as kept lines with rmsg on; in a program (which
-// runs with rmsg off), traced at a depth that shows nothing, each read and
-// expanded, from the third pass on (on the first two a kept line's first
-// runs take Break a line apart from the expanded line's).
+// commands; without Break both count the same passes and commands. The
+// lines run one by one as kept lines with rmsg on (typed), and traced at a
+// depth that shows nothing, each read and expanded (typed and in a
+// program), from the first pass on: a kept line's first runs, which fall
+// back to the full path after the command's first steps, take Break where
+// the expanded line takes it.
 TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
 {
     static int pumps = 0;
@@ -280,7 +282,7 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
             bool program;
             twin by;
             int from, to;
-        } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 10, 50}};
+        } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 0, 50}, {false, twin::trace, 0, 50}};
         for (const auto& c : cases) {
             for (int at = c.from; at <= c.to; ++at) {
                 const outcome piece = run(c.program, twin::none, at), lines = run(c.program, c.by, at);
@@ -305,13 +307,16 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
 
 // A while loop on r(eof) whose body is one line of the command kept to run
 // again runs its passes in one piece; with rmsg on the same lines run one
-// by one, each its own command. The command here stands in for file read:
+// by one, each its own command, and traced (at a depth that shows nothing)
+// each is read and expanded. The command here stands in for file read:
 // each read sets the local and posts r(eof) and r(status) as a read of a
 // text line does, r(eof) 1 at the 60th; asked, one read fails and leaves
 // r() empty. Break arriving at any pass of the event loop (polled at every
-// command), or the failing read, stops both at the same read: the same
+// command), or the failing read, stops all at the same read: the same
 // local, r(eof), code and message, after as many passes of the event loop
-// and commands.
+// and commands. So it does whether or not the compiled form of the
+// condition is kept from before (a while line whose form is not falls back
+// to its full path once the command's first steps, with their poll, ran).
 int loop_reads = 0;
 int loop_read_fails = 0;
 int32_t loop_read()
@@ -351,44 +356,61 @@ TEST_F(Control, ReadLoopInOnePieceStopsAtBreakAsLineByLine)
         int pumps;
         int32_t commands;
         bool shown;
+        uint64_t whole;  // passes run in one piece
     };
-    auto run = [&](bool one_by_one, int at, int fails) {
+    enum class how { piece, rmsg, trace };
+    auto run = [&](how by, bool cold, int at, int fails) {
         loop_reads = 0;
         loop_read_fails = fails;
         run_line("sleep h line");
-        set_rmsg = one_by_one ? 1 : 0;
+        if (cold) expr_forget_kept();
+        set_rmsg = by == how::rmsg ? 1 : 0;
+        set_trace = by == how::trace ? 1 : 0;
+        set_trace_base = by == how::trace ? 1000 : 0;
         pumps = 0;
         poll_counter = 0;
         break_at = at;
         const int32_t before = cmd_counter;
+        const uint64_t whole = exec_whole_passes;
         const std::string out = typed("while r(eof) == 0 {", {"sleep h line", "}"});
         const double* eof = res_r_scalar("eof");
         outcome o{loop_reads, local("line"), eof ? *eof : -1, cmd_rc, pumps, cmd_counter - before,
-                  out.find("--Break--") != std::string::npos};
+                  out.find("--Break--") != std::string::npos, exec_whole_passes - whole};
         break_at = 0;
-        set_rmsg = 0;
+        set_rmsg = set_trace = 0;
+        set_trace_base = 0;
         return o;
     };
     for (int fails : {0, 2, 3, 9, 60}) {
         for (int at = 0; at <= 70; ++at) {
-            const outcome piece = run(false, at, fails), lines = run(true, at, fails);
+            const outcome lines = run(how::trace, false, at, fails);
+            for (const how by : {how::piece, how::rmsg}) {
+                for (const bool cold : {false, true}) {
+                    const outcome o = run(by, cold, at, fails);
+                    const std::string c = std::to_string(fails) + "/" + std::to_string(at) + "/" +
+                                          (by == how::piece ? "piece" : "rmsg") + (cold ? "/cold" : "");
+                    EXPECT_EQ(o.reads, lines.reads) << c;
+                    EXPECT_EQ(o.line, lines.line) << c;
+                    EXPECT_EQ(o.eof, lines.eof) << c;
+                    EXPECT_EQ(o.rc, lines.rc) << c;
+                    EXPECT_EQ(o.pumps, lines.pumps) << c;
+                    EXPECT_EQ(o.commands, lines.commands) << c;
+                    EXPECT_EQ(o.shown, lines.shown) << c;
+                    if (!at && !fails && by == how::piece) EXPECT_GE(o.whole, 50u) << c;
+                }
+            }
             const std::string c = std::to_string(fails) + "/" + std::to_string(at);
-            EXPECT_EQ(piece.reads, lines.reads) << c;
-            EXPECT_EQ(piece.line, lines.line) << c;
-            EXPECT_EQ(piece.eof, lines.eof) << c;
-            EXPECT_EQ(piece.rc, lines.rc) << c;
-            EXPECT_EQ(piece.pumps, lines.pumps) << c;
-            EXPECT_EQ(piece.commands, lines.commands) << c;
-            EXPECT_EQ(piece.shown, lines.shown) << c;
+            EXPECT_EQ(lines.rc == 1, lines.shown) << c;
+            EXPECT_EQ(lines.whole, 0u) << c;
             if (!at && !fails) {
-                EXPECT_EQ(piece.reads, 60);
-                EXPECT_EQ(piece.eof, 1);
-                EXPECT_EQ(piece.rc, 0);
+                EXPECT_EQ(lines.reads, 60);
+                EXPECT_EQ(lines.eof, 1);
+                EXPECT_EQ(lines.rc, 0);
             }
             if (!at && fails) {
-                EXPECT_EQ(piece.reads, fails) << c;
-                EXPECT_EQ(piece.rc, 691) << c;
-                EXPECT_EQ(piece.eof, -1) << c;
+                EXPECT_EQ(lines.reads, fails) << c;
+                EXPECT_EQ(lines.rc, 691) << c;
+                EXPECT_EQ(lines.eof, -1) << c;
             }
         }
     }
