@@ -297,6 +297,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.text.clear();
     a.again = false;
     a.filled = 0;
+    a.scalar_line = false;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = {};
@@ -747,7 +748,11 @@ bool while_to_scalar_line = false;
         const size_t word_end = a.raw.find_first_not_of(' ') + 6;
         std::string expanded = a.raw.substr(0, word_end);
         expanded.append(assign_text, static_cast<size_t>(len));
-        return exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
+        const int32_t pass_rc = exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
+        // A condition of its numbers alone (a loop on locals) is found
+        // from them again, as the passes on locals need.
+        a.scalar_line = to_scalar_line && !expr_kept_numbers_only(found);
+        return pass_rc;
     });
     // Told after the pass, whose lines may have run while lines of their own.
     while_to_scalar_line = to_scalar_line;
@@ -840,7 +845,7 @@ bool run_assign_line(assign_line& a, int32_t* rc)
     }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
-        if (a.again && again_values(a, values)) {
+        if (a.again && !a.scalar_line && again_values(a, values)) {
             command_prologue();
             memcpy(cmd_word, "while", 6);
             if (run_while(a, values, -1, rc)) return true;

@@ -86,6 +86,13 @@ struct assign_line {
     uint64_t filled = 0;
     // A while line's last condition value, given again for the same numbers.
     expr_value_memo memo;
+    // A while line whose condition reads more than its numbers (a scalar, a
+    // variable) and that went to the loop lines on scalars when it was last
+    // put together: it is put together again rather than found from its
+    // numbers, which keeps it there (a line of another loop of the same
+    // text, or one whose scalar line gave its place to others, would
+    // otherwise run its passes on this path for good).
+    bool scalar_line = false;
     // The row of local or while.
     kept_row row;
     // Where the assignment's local was stored.

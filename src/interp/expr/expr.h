@@ -199,6 +199,9 @@ uint64_t expr_kept_generation();
 // value it was kept with, which the program gives its value again for; false
 // for any other.
 bool expr_kept_reads_one_r(const expr_kept_find& found, uint64_t filled, const char** name, double* value);
+// Whether the program found reads nothing but its numbers (no variable,
+// scalar, saved result or coefficient); false when it is no longer kept.
+bool expr_kept_numbers_only(const expr_kept_find& found);
 // For a program that expr_reuse_kept_owned would only fill in place (it
 // holds the kept program already, one that reads nothing but its numbers):
 // its literals' count, with the pool slot each literal goes to and the

@@ -1070,6 +1070,12 @@ bool numbers_fit(const kept_program& k, const expr_kept_find& f, const double* v
 
 uint64_t expr_kept_generation() { return kept_generation; }
 
+bool expr_kept_numbers_only(const expr_kept_find& f)
+{
+    return f.k && f.generation == kept_generation && f.version == set_version &&
+           reads_numbers_only(*static_cast<const kept_program*>(f.k));
+}
+
 int32_t expr_kept_in_place_slots(const expr_kept_find& f, uint64_t filled, const int32_t** slots, const double** fixed,
                                  int32_t* fixed_count)
 {
