@@ -945,8 +945,9 @@ kept_row scalar_kept_rows[2];
 // (scalar_kept.h) when it is one: true with *rc, the command run as the
 // dispatcher runs it; false (nothing done) otherwise.
 // When the line was found kept but may not run so now, *begun says that
-// the command's first steps were done for the full path.
-bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
+// the command's first steps were done for the full path. A scalar line
+// run so is noted in *noted (a loop's passes in one piece may run it).
+bool run_scalar_kept(const char* w, int32_t* rc, bool* begun, ran_line* noted)
 {
     exec_scalar_line* line = exec_scalar_kept_find(w);
     if (!line) return false;
@@ -970,6 +971,7 @@ bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
         return false;
     }
     *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
+    if (!is_while) *noted = {nullptr, 0, line};
     return true;
 }
 }  // namespace
@@ -1061,7 +1063,7 @@ void start_line(line_start& s)
             const char* w = cmd_line;
             while (*w == ' ') ++w;
             bool begun = false;
-            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun)) ||
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun, &s.ran)) ||
                    (!begun && ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc)));
         }
         if (done) {

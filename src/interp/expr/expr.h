@@ -281,8 +281,10 @@ bool expr_held_ready(expr_held* held, bool names_known = false);
 // numbers (held->prog is then to be made ready, expr_held_ready). False
 // when it finds another or none: held->prog is then emptied and nothing
 // is held. found notes where its literals stand in the text (as
-// expr_compile_kept_find notes them).
-bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found);
+// expr_compile_kept_find notes them); placed: by the template even where
+// the very text was compiled before, so that it notes them.
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found,
+                      bool placed = false);
 // The pool slots of the held program's literals, in the order of its text,
 // and the fixed numbers no literal may equal (valid while the program is
 // held): their count, or -1 when nothing is held. A text of the template
