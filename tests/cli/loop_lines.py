@@ -8,7 +8,10 @@
 # replace, a nested loop, continue and continue, break, failed commands),
 # and runs each as a loop and as its lines written out, half of them
 # typed and half in do-files. Every pass shows its values in %21x with the
-# return codes; the two runs must show the same lines.
+# return codes; the two runs must show the same lines. A second set of
+# loops holds only the lines a loop may run in one piece (locals and
+# scalar lines that read them), whose values are shown once the loop ends;
+# most of their passes must have run in one piece.
 import os
 import random
 import re
