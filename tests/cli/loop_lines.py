@@ -181,31 +181,25 @@ class KeptCase:
         other = q + rng.choice(self.SCALARS)
         k, m = rng.randint(1, 9), rng.randint(2, 9)
         op = rng.choice(["+", "-", "*", "+", "*"])
+        lines = {
+            "num": lambda: f"local {x} = {ref()} {op} {k}",
+            "refs": lambda: f"local {x} = {ref()} {op} {ref()}",
+            "fn": lambda: f"local {x} = mod({ref()}, {m}) + {k}",
+            "step": lambda: f"local {rng.choice(['++', '--'])}{x}",
+            "copy": lambda: f"local {x} {ref()}",
+            "sum": lambda: f"scalar {sc} = {sc} + {ref()}",
+            "half": lambda: f"scalar {sc} = {sc} / 2 + {ref()} * {k}",
+            "mixed": lambda: f"scalar {sc} = {ref()} - {other} / {m}",
+            "max": lambda: f"scalar {sc} = max({sc}, {ref()}) + 1",
+            "grow": lambda: f"local {x} = {ref()} * {rng.choice([1000, 99999, 123457])}",
+            # Lines those passes leave to the frames, or whose numbers they do.
+            "odd": lambda: rng.choice([f"local {x} = {ref()} / {m}", f"local {x} = {ref()} / 0",
+                                       f"local {x} = {k} - {ref()} * 2", f"if `k' == {k} local {x} = -{m}",
+                                       f"local {x} = {ref()} {op} {k}.5", f"scalar {sc} = {sc} * .5 + {ref()}"]),
+        }
         kind = rng.choice(["num", "num", "refs", "fn", "step", "copy", "sum", "sum", "half", "mixed", "max",
                            "grow", "odd"])
-        if kind == "num":
-            return f"local {x} = {ref()} {op} {k}"
-        if kind == "refs":
-            return f"local {x} = {ref()} {op} {ref()}"
-        if kind == "fn":
-            return f"local {x} = mod({ref()}, {m}) + {k}"
-        if kind == "step":
-            return f"local {rng.choice(['++', '--'])}{x}"
-        if kind == "copy":
-            return f"local {x} {ref()}"
-        if kind == "sum":
-            return f"scalar {sc} = {sc} + {ref()}"
-        if kind == "half":
-            return f"scalar {sc} = {sc} / 2 + {ref()} * {k}"
-        if kind == "mixed":
-            return f"scalar {sc} = {ref()} - {other} / {m}"
-        if kind == "max":
-            return f"scalar {sc} = max({sc}, {ref()}) + 1"
-        if kind == "grow":
-            return f"local {x} = {ref()} * {rng.choice([1000, 99999, 123457])}"
-        return rng.choice([f"local {x} = {ref()} / {m}", f"local {x} = {ref()} / 0",
-                           f"local {x} = {k} - {ref()} * 2", f"if `k' == {k} local {x} = -{m}",
-                           f"local {x} = {ref()} {op} {k}.5", f"scalar {sc} = {sc} * .5 + {ref()}"])
+        return lines[kind]()
 
     def lines(self, form):
         q = self.q
