@@ -31,10 +31,11 @@ SETUP = [l for l in file_break.SETUP if "fbsrc.txt" not in l]
 OLD = b"the user's older file\n"
 LIMIT_FLOOR = 64
 # Writers that put their bytes into the file as they go, for a user who
-# reads it while it grows (a log, the lines of a file handle, a Trelm file
-# opened for update or appending): the file holds what was written before
-# the failure, and the failure is told.
-IN_PLACE = {"log", "file", "+fopen"}
+# reads it while it grows (a log) or who asked to change the file itself (a
+# Trelm file opened for update or appending): the file holds what was
+# written before the failure, and the failure is told. A file handle that
+# writes a file anew shows it only once it is whole.
+IN_PLACE = {"log", "+fopen"}
 
 
 def source_text():
