@@ -210,16 +210,21 @@ def waits(pid, path):
     return False
 
 
-def bytes_read(pid):
-    """The bytes the session has read so far (rchar), 0 once it is gone."""
+def proc_number(pid, what, key):
+    """The number after key in /proc/PID/WHAT, 0 once the process is gone."""
     try:
-        with open(f"/proc/{pid}/io") as f:
+        with open(f"/proc/{pid}/{what}") as f:
             for line in f:
-                if line.startswith("rchar:"):
+                if line.startswith(key):
                     return int(line.split()[1])
     except (OSError, ValueError):
         pass
     return 0
+
+
+def bytes_read(pid):
+    """The bytes the session has read so far (rchar)."""
+    return proc_number(pid, "io", "rchar:")
 
 
 def fed(case, pid, start):
@@ -316,15 +321,8 @@ def run_case(orvel, env, folder, row, case):
 
 
 def peak_memory_kb(pid):
-    """The most memory the session has held (VmHWM), 0 once it is gone."""
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except (OSError, ValueError):
-        pass
-    return 0
+    """The most memory the session has held (VmHWM)."""
+    return proc_number(pid, "status", "VmHWM:")
 
 
 def signatures(text):

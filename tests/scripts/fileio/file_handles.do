@@ -171,7 +171,8 @@ confirm file "`nw'"
 file open c using "`nw'", write append
 file write c "y" _n
 file close c
-file open c using "`nw'", write
+capture file open c using "`nw'", write
+display _rc
 file open r using "`nw'", read
 file read r l
 display "[`l']"
