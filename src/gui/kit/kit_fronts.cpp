@@ -19,15 +19,9 @@
 
 namespace {
 
-std::vector<const kit_front_route*>& fronts_listed()
-{
-    static std::vector<const kit_front_route*> routes;
-    return routes;
-}
-
 bool fronts_listed_has(const std::string& kind, const std::string& route)
 {
-    for (const kit_front_route* r : fronts_listed())
+    for (const kit_front_route* r : kit_front_routes())
         if (r->kind == kind && std::find(r->routes.begin(), r->routes.end(), route) != r->routes.end()) return true;
     return false;
 }
@@ -129,7 +123,7 @@ void xshown_verb(const std::vector<std::string>& words)
 
 void fronts_verb(const std::vector<std::string>& words)
 {
-    std::vector<const kit_front_route*> all = fronts_listed();
+    std::vector<const kit_front_route*> all = kit_front_routes();
     std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->kind < b->kind; });
     if (words.empty()) {
         std::map<std::string, std::string> lines;
@@ -149,12 +143,6 @@ void fronts_verb(const std::vector<std::string>& words)
 }
 
 }  // namespace
-
-kit_front_route::kit_front_route(const char* kind_, std::initializer_list<const char*> routes_) : kind(kind_)
-{
-    for (const char* r : routes_) routes.emplace_back(r);
-    fronts_listed().push_back(this);
-}
 
 void kit_fronts_click(const std::string& path)
 {

@@ -1,13 +1,10 @@
-// The ways a user brings a kind of window in front, listed beside the code
-// that answers each, so that the sessions walk every one of them with the
-// window minimised first: whatever brings a window in front shows it again
-// when the user had minimised it (kit_unminimise), and a way that forgets
-// to shows up here.
+// The sessions' census of the ways a user brings a kind of window in front
+// (kit_front_route, listed beside the code that answers each), so that they
+// walk every one of them with the window minimised first: whatever brings a
+// window in front shows it again when the user had minimised it
+// (kit_bring_front), and a way that forgets to shows up here.
 //
-// A route is named as the sessions reach it: "menu/MENU/ITEM" (an item of
-// a menu of the bar, whatever its tag), "KIND/toolbar/ITEM" (a toolbar
-// button), "key KEYS" (keys pressed in a window), "command WORD" (a command
-// typed into the Command pane, by its first word). The verbs:
+// The routes are kit_front_route's (kit_keywin.h). The verbs:
 //   xminimize KIND  the window of that kind minimised as its window
 //                   manager's button does (the ICCCM's iconic state asked
 //                   of the manager through the X server); returns once the
@@ -24,15 +21,10 @@
 // The script runner tells the census each route as its verbs give it
 // (kit_fronts_input).
 #pragma once
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-struct kit_front_route {
-    kit_front_route(const char* kind, std::initializer_list<const char*> routes);
-    std::string kind;
-    std::vector<std::string> routes;
-};
+#include "gui/kit/kit_keywin.h"
 
 // A click on an object by its path (a tag ":N" is dropped), keys pressed,
 // text typed (a Return after typed text names the command's first word).
