@@ -9,11 +9,17 @@
 //                   manager's button does (the ICCCM's iconic state asked
 //                   of the manager through the X server); returns once the
 //                   program sees it minimised
+//   xminimize every every shown window of those kinds minimised so
+//   xunminimize KIND the kind's minimised window mapped again through its
+//                   window manager, as a click on its icon does
+//   xminimised      "all N still minimised" while no window of those kinds
+//                   shows, else the kinds shown again
 //   xshown KIND     once a window of the kind shows on the X server (5 s at
-//                   most): "KIND shown" and whether it is the active one,
-//                   or "KIND not shown" and why; a route given since the
-//                   kind was minimised counts as walked once its window
-//                   shows
+//                   most): "KIND shown" and whether it is the active one
+//                   (as the program and the X server both have it: the keys
+//                   typed next reach it), or "KIND not shown" and why; a
+//                   route given since the kind was minimised counts as
+//                   walked once its window shows
 //   fronts          each kind and its routes
 //   fronts left     each kind and route no session row has walked, and
 //                   each route walked that the list does not name
