@@ -28,6 +28,10 @@ struct kw_state {
     // it is minimised.
     std::map<QWidget*, std::vector<QPointer<QWidget>>> folded;
     std::vector<QPointer<QWidget>> icons;  // each window's place among the icons
+    // A window a route gave the keys before the window system showed it:
+    // it takes them once it shows, unless the user has pressed in another
+    // window meanwhile.
+    QPointer<QWidget> pending;
 } kw;
 
 std::vector<const kit_front_route*>& kw_routes_listed()
@@ -69,8 +73,23 @@ void kw_raise_with_small(QWidget* w)
 
 void kw_activate(QWidget* w)
 {
-    w->activateWindow();
+    kw.pending = nullptr;
+    // A window the window system does not show yet cannot take the focus:
+    // asked now, Qt would hand it over whenever the window comes on the
+    // screen, after clicks the user made elsewhere meanwhile.
+    QWindow* h = w->windowHandle();
+    if (h && !h->isExposed() && QGuiApplication::platformName() == QLatin1String("xcb")) kw.pending = w;
+    else w->activateWindow();
     QApplication::setActiveWindow(w);
+}
+
+// The window a route asked for is on the screen: it takes the keys now.
+void kw_exposed(QWindow* h)
+{
+    QWidget* w = kw.pending;
+    if (!w || w->windowHandle() != h || !h->isExposed()) return;
+    kw.pending = nullptr;
+    if (kit_window_shown(w)) w->activateWindow();
 }
 
 void kw_unminimise(QWidget* w)
@@ -247,7 +266,10 @@ bool kw_key_out_of_sight(QWidget* receiver, QEvent* e)
 void kw_pressed_in(QWidget* receiver, const QEvent* e)
 {
     QWidget* win = receiver->window();
-    if (!e->spontaneous() || !kw_takes_keys(win) || win == QApplication::activeWindow() || !kit_window_shown(win)) return;
+    if (!e->spontaneous()) return;
+    // The user went elsewhere: a window still waiting to show takes nothing.
+    if (kw.pending && kw.pending != win) kw.pending = nullptr;
+    if (!kw_takes_keys(win) || win == QApplication::activeWindow() || !kit_window_shown(win)) return;
     // A question that leaves the keys elsewhere keeps them there.
     if (win->testAttribute(Qt::WA_ShowWithoutActivating)) return;
     // The menu bar serves the window the user worked in before it.
@@ -264,6 +286,10 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (o->isWindowType()) {
+            if (e->type() == QEvent::Expose) kw_exposed(static_cast<QWindow*>(o));
+            return false;
+        }
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         switch (e->type()) {

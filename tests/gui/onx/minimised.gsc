@@ -60,7 +60,17 @@ xtype view ../viewer/plain.ovhlp
 xkey Return
 wait
 xshown Viewer
-xclick DataEditor/gridView 2 1
+xclick main/commandView
+xtype edit
+xkey Return
+wait
+xclick menu/ovData
+xclick menu/ovData/snapshotsAction
+xshown Snapshots
+xminimize DataEditor
+xshown Snapshots
+xunminimize DataEditor
+xshown Snapshots
 # Every ordered pair of kinds.
 xminimize DataEditor
 xminimize DoEdit
