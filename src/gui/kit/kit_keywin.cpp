@@ -244,9 +244,9 @@ void kw_restored(QWidget* w)
 bool kw_key_out_of_sight(QWidget* receiver, QEvent* e)
 {
     QWidget* win = receiver->window();
-    // Only what the window system sends: the program's own events go where
-    // it sends them.
-    if (!e->spontaneous() || kit_window_shown(win) || !kw_takes_keys(win)) return false;
+    // Only what the X server sends: the program's own events (and a test's)
+    // go where they are sent.
+    if (!e->spontaneous() || !kw_x_connection() || kit_window_shown(win) || !kw_takes_keys(win)) return false;
     QWidget* to = kw_typed_into();
     if (!to) to = kit_next_key_window(win);
     if (!to || to == win) return true;
@@ -266,12 +266,13 @@ bool kw_key_out_of_sight(QWidget* receiver, QEvent* e)
 void kw_pressed_in(QWidget* receiver, const QEvent* e)
 {
     QWidget* win = receiver->window();
-    if (!e->spontaneous()) return;
+    if (!e->spontaneous() || !kw_x_connection()) return;
     // The user went elsewhere: a window still waiting to show takes nothing.
     if (kw.pending && kw.pending != win) kw.pending = nullptr;
     if (!kw_takes_keys(win) || win == QApplication::activeWindow() || !kit_window_shown(win)) return;
-    // A question that leaves the keys elsewhere keeps them there.
-    if (win->testAttribute(Qt::WA_ShowWithoutActivating)) return;
+    // A question that leaves the keys elsewhere keeps them there, and a
+    // window that takes no focus takes none here either.
+    if (win->testAttribute(Qt::WA_ShowWithoutActivating) || (win->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return;
     // The menu bar serves the window the user worked in before it.
     for (const QObject* p = receiver; p; p = p->parent())
         if (qobject_cast<const QMenuBar*>(p) || qobject_cast<const QMenu*>(p)) return;

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "gui/cmd/hooks.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/main/command_view.h"
 #include "gui/main/pane_layout.h"
 #include "gui/main/print_entry.h"
