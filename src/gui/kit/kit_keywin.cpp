@@ -267,15 +267,17 @@ void kw_pressed_in(QWidget* receiver, const QEvent* e)
 {
     QWidget* win = receiver->window();
     if (!e->spontaneous() || !kw_x_connection()) return;
-    // The user went elsewhere: a window still waiting to show takes nothing.
+    if (!kw_takes_keys(win) || !kit_window_shown(win)) return;
+    // The menu bar and its menus serve the window the user worked in before.
+    for (const QObject* p = receiver; p; p = p->parent())
+        if (qobject_cast<const QMenuBar*>(p) || qobject_cast<const QMenu*>(p)) return;
+    // The user went to another window: one still waiting to show takes
+    // nothing.
     if (kw.pending && kw.pending != win) kw.pending = nullptr;
-    if (!kw_takes_keys(win) || win == QApplication::activeWindow() || !kit_window_shown(win)) return;
+    if (win == QApplication::activeWindow()) return;
     // A question that leaves the keys elsewhere keeps them there, and a
     // window that takes no focus takes none here either.
     if (win->testAttribute(Qt::WA_ShowWithoutActivating) || (win->windowFlags() & Qt::WindowDoesNotAcceptFocus)) return;
-    // The menu bar serves the window the user worked in before it.
-    for (const QObject* p = receiver; p; p = p->parent())
-        if (qobject_cast<const QMenuBar*>(p) || qobject_cast<const QMenu*>(p)) return;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != win) return;
     kw_activate(win);
 }
