@@ -70,6 +70,10 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
 // events were polled; and what they leave once it ended with rc.
 bool exec_kept_command_start(const char* word, int32_t ticks = 0);
 void exec_kept_command_end(int32_t rc);
+// The passes of loops run in one piece (without the frames of their
+// blocks and commands) since the session began: _spctest kept posts it, so
+// that a test sees which loops take those passes.
+extern uint64_t exec_whole_passes;
 // A forvalues loop between its passes: the value of pass k stored in its
 // local, the pass not begun.
 struct exec_fv_turns {
