@@ -10,6 +10,7 @@
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/output_stream.h"
 #include "core/results.h"
 #include "core/settings.h"
@@ -655,6 +656,9 @@ namespace {
 
 int32_t dispatch(line_word* word)
 {
+    // A command run while a reader of numbered lines waits (one the
+    // interface runs at the prompt) numbers none of the lines it reads.
+    const prompt_number_scope unnumbered;
     if (prologue_done) prologue_done = false;
     else command_prologue();
     // A command run in full may change the estimation results in place.
