@@ -1116,13 +1116,8 @@ void report_line_end(bool timed, const clock_reading& start)
         if (!timed) return;
         out_text("r;");
     } else {
-        if (cmd_rc == 1) {
-            out_level = OUT_ERROR;
-            out_sync_class();
-            if (out_current) out_stream_reset_lines_shown(out_current);
-            out_ovtx("{hline 2}Break{hline 2}\n");
-            out_level = OUT_INFORM;
-        }
+        if (cmd_rc == 1) err_break_note();
+        out_level = OUT_INFORM;
         out_sync_class();
         out_ovtxf("{search r(%d), local:r(%d);}", cmd_rc, cmd_rc);
         if (!timed) {
