@@ -379,6 +379,8 @@ int32_t print_standard(int32_t code)
     case 908:
         text_line(find_std_msg(code)->text);
         print_size_advice(code);
+        // maxvar is the limit on variables, which _dsasys Kmax raises.
+        if (code == 907) err_ds_limit_note(code);
         return code;
     case 913:
         text_line("op. sys. refuses to provide sufficient memory;");

@@ -66,7 +66,7 @@ extern int err_by_active;
 // Set by error 2000/2001 under by: exit leaves the do-file or program without error.
 extern int err_by_exit_quietly;
 
-// After "no room to add more ..." (900 to 903) the dataset store explains
-// the limit that was hit, through err_ds_limit_note_hook (hooks.h); without
-// it nothing more is printed.
+// After "no room to add more ..." (900 to 903) and "maxvar too small" (907)
+// the dataset store explains the limit that was hit, through
+// err_ds_limit_note_hook (hooks.h); without it nothing more is printed.
 void err_ds_limit_note(int32_t code);
