@@ -7,6 +7,7 @@
 #include <ctime>
 #include <string>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
