@@ -459,11 +459,13 @@ OVPrefsWindowView::OVPrefsWindowView(QWidget* parent) : OVPrefsPane(parent)
         dataEditorFont_ = std::make_unique<OVPrefsFontChoice>("dataEditorFont", name, size, true);
     }
     graph_ = new OVPrefsGraphView(tabs_);
+    // In the order of the numbers the windows' context menus open them by
+    // (the graph view's 3, the Data Editor's 4).
     tabs_->addTab(results_, QStringLiteral("Results"));
     tabs_->addTab(viewer_, QStringLiteral("Viewer"));
     tabs_->addTab(command, QStringLiteral("Command"));
-    tabs_->addTab(editor, QStringLiteral("Data Editor"));
     tabs_->addTab(graph_, QStringLiteral("Graph"));
+    tabs_->addTab(editor, QStringLiteral("Data Editor"));
     for (int i = 0; i < tabs_->count(); ++i) list_->addItem(tabs_->tabText(i));
     l->addWidget(list_);
     l->addWidget(tabs_, 1);
