@@ -1308,6 +1308,8 @@ std::string file_head(const std::string& path, long n)
 //                           until it hands it back
 //   resize WINDOW W H       a window sized as its corner would size it
 //   frame WINDOW            its frame and the room its screen leaves
+//   frame WINDOW fits       whether the window and its frame lie in that
+//                           room, or how far they run past it
 //   xbars                   the shown windows from the back to the front as
 //                           the X server stacks them, and each bar (menu
 //                           bar, toolbar) the frame in front covers
@@ -1597,7 +1599,9 @@ void run_verb(const script_line& l)
     } else if (v == "frame") {
         // A window's frame and the room its screen leaves for windows, as
         // "x y width height in x y width height".
-        if (w.size() != 1) kit_script_fail("frame needs one window");
+        // frame WINDOW fits: whether the window, its frame included, lies
+        // in that room, or how far it runs past it.
+        if (w.size() != 1 && (w.size() != 2 || w[1] != "fits")) kit_script_fail("frame needs one window [fits]");
         // "alert": the one shown, else the last one shown (answered by a
         // user's key, it is gone before the next verb).
         QWidget* target = w[0] == "alert" && !QApplication::activeModalWidget() ? kit_alert_last() : need_widget(w[0]);
@@ -1606,6 +1610,18 @@ void run_verb(const script_line& l)
         const QRect g = target->geometry();
         const QScreen* screen = target->screen();
         const QRect room = screen ? screen->availableGeometry() : QRect();
+        if (w.size() == 2) {
+            const QRect f = target->frameGeometry();
+            std::string past;
+            const auto by = [&past](const char* side, int n) {
+                if (n > 0) past += (past.empty() ? "" : ", ") + std::string(side) + " by " + std::to_string(n);
+            };
+            by("bottom", f.bottom() - room.bottom());
+            by("right", f.right() - room.right());
+            by("top", room.top() - f.top());
+            by("left", room.left() - f.left());
+            return say(w[0] + (past.empty() ? " fits the screen\n" : " runs past the screen's " + past + "\n"));
+        }
         say(QStringLiteral("%1 %2 %3 %4 in %5 %6 %7 %8\n")
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
