@@ -156,10 +156,11 @@ void dgm_attach_label(QMenu* parent, OVDataEditorGridView* v)
         });
     };
     add(dgm_text("ITEM_NONE"), {}, true);
+    // The value-label sets, in the store's order (and no object of another
+    // kind: the first of the kinds from the sets' on is none of them when
+    // the data have no set).
     char set_name[DS_NAME_SIZE];
-    int32_t kind = 0;
-    for (void* p = obj_first_from_kind(OBJ_VALUE_LABEL, set_name, &kind); p;
-         p = obj_next(p, set_name, OBJ_VALUE_LABEL, &kind))
+    for (void* p = obj_next(nullptr, set_name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, set_name, OBJ_VALUE_LABEL, nullptr))
         add(QString::fromUtf8(set_name), set_name, false);
 }
 

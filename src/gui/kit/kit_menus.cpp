@@ -166,6 +166,7 @@ std::string mn_forward_fault(QAction* item, const QMenu* top)
 
 struct mn_listing {
     QWidget* win = nullptr;
+    bool faults_only = false;  // the items' lines left out
     std::string kind, out;
     int items = 0, forwarded = 0, faults = 0;
     std::vector<QAction*> seen;
@@ -243,7 +244,7 @@ void mn_list_menu(mn_listing& l, QMenu* m, QMenu* top, const std::string& head, 
         if (kit_action_taken(a)) line += " taken";
         if (a->isCheckable()) line += a->isChecked() ? " checked" : " unchecked";
         if (a->actionGroup() && a->actionGroup()->isExclusive()) line += " radio";
-        l.out += line + "\n";
+        if (!l.faults_only) l.out += line + "\n";
         bool number = false;
         const int tag = a->data().toInt(&number);
         mn_menu_row r{l.kind, id, on, a, a->objectName(), number && a->data().isValid() ? tag : -1};
@@ -253,7 +254,7 @@ void mn_list_menu(mn_listing& l, QMenu* m, QMenu* top, const std::string& head, 
     emit m->aboutToHide();
 }
 
-std::string mn_list_verb(const std::string& kind)
+std::string mn_list_verb(const std::string& kind, bool faults_only)
 {
     QWidget* win = kit_window_front(kind.c_str());
     if (!win) kit_script_fail("no window of kind " + kind);
@@ -265,6 +266,7 @@ std::string mn_list_verb(const std::string& kind)
     mn_listing l;
     l.kind = kind;
     l.win = win;
+    l.faults_only = faults_only;
     kit_window_menus(win, [&l](QMenu* m, const std::string& head, const std::string& where, QAction* opener) {
         // An item two menus share (the bar's and a toolbar's pop-up) is
         // listed in each, as a user finds it in each.
@@ -499,8 +501,9 @@ void mn_menus_verb(const std::vector<std::string>& w)
                 out += "menus left: " + r.kind + " " + r.id + "\n";
         return kit_script_say(out.empty() ? "menus left: none\n" : out);
     }
-    if (w.size() == 1) return kit_script_say(mn_list_verb(w[0]));
-    kit_script_fail("menus needs KIND, arm, pick KIND ID, ran KIND ID, close, open or left [except ID...]");
+    if (w.size() == 1) return kit_script_say(mn_list_verb(w[0], false));
+    if (w.size() == 2 && w[1] == "faults") return kit_script_say(mn_list_verb(w[0], true));
+    kit_script_fail("menus needs KIND [faults], arm, pick KIND ID, ran KIND ID, close, open or left [except ID...]");
 }
 
 }  // namespace
@@ -523,10 +526,15 @@ void kit_window_menus(QWidget* win, const kit_menu_visit& fn)
                 fn(pop, head, "toolbar " + tb->objectName().toStdString() + " > " + mn_plain_title(a), a);
         }
     }
-    // Qt's own text fields and scroll bars pop up Qt's own menus.
+    // Qt's own text fields and scroll bars pop up Qt's own menus. (A menu
+    // asked for may take widgets away as it goes, a menu before it among
+    // them: each is looked at only while it lives.)
     std::set<std::string> menus;
-    for (QWidget* w : win->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != win || qobject_cast<QMenu*>(w) || qobject_cast<QLineEdit*>(w) ||
+    std::vector<QPointer<QWidget>> widgets;
+    for (QWidget* w : win->findChildren<QWidget*>()) widgets.emplace_back(w);
+    for (const QPointer<QWidget>& guard : widgets) {
+        QWidget* w = guard.data();
+        if (!w || !w->isVisible() || w->window() != win || qobject_cast<QMenu*>(w) || qobject_cast<QLineEdit*>(w) ||
             qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QScrollBar*>(w))
             continue;
         if (w->contextMenuPolicy() == Qt::NoContextMenu || w->contextMenuPolicy() == Qt::PreventContextMenu) continue;

@@ -23,6 +23,9 @@
 //                   it) must be on exactly when that action is. A line
 //                   "fault: ..." names each that is not, and each item
 //                   titled by a text key. Last a line with the counts.
+//   menus KIND faults
+//                   the same checks, with only the fault lines and the
+//                   counts
 //   menus arm       from now, what every action runs (those of the menus
 //                   shown later too) and which windows were shown; an
 //                   alert with no queued answer is answered by Escape

@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -151,13 +152,21 @@ QObject* kit_object_find(const std::string& path, std::string* why)
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible() && std::find(shown.begin(), shown.end(), m) == shown.end())
                 shown.push_back(m);
-        for (QMenu* m : shown)
+        // (In a shown menu or in the submenus it holds.)
+        std::function<QObject*(QMenu*)> in = [&](QMenu* m) -> QObject* {
             for (QAction* a : m->actions()) {
                 if (a->menu() && !tagp && a->menu()->objectName().toStdString() == name) return a->menu();
                 if (!a->menu() && a->objectName().toStdString() == name &&
                     (!tagp || (a->data().isValid() && a->data().toInt() == *tagp)))
                     return a;
             }
+            for (QAction* a : m->actions())
+                if (a->menu() && a->menu() != m)
+                    if (QObject* o = in(a->menu())) return o;
+            return nullptr;
+        };
+        for (QMenu* m : shown)
+            if (QObject* o = in(m)) return o;
         if (why) *why = "no item " + rest + " in a menu shown";
         return nullptr;
     }
