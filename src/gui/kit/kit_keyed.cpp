@@ -74,28 +74,11 @@ struct keyed_state {
 
 std::string row_key(const std::string& kind, const std::string& id) { return kind + " " + id; }
 
-std::string plain_title(const QAction* a)
-{
-    QString t = a->text();
-    t = t.left(t.indexOf(QLatin1Char('\t')));
-    t.remove(QLatin1Char('&'));
-    return t.toStdString();
-}
-
 std::string keys_of(const QAction* a) { return a->shortcut().toString(QKeySequence::PortableText).toStdString(); }
-
-std::string id_tail(const QAction* a)
-{
-    std::string s = a->objectName().isEmpty() ? "(" + plain_title(a) + ")" : a->objectName().toStdString();
-    bool number = false;
-    const int tag = a->data().toInt(&number);
-    if (number && a->data().isValid()) s += ":" + std::to_string(tag);
-    return s;
-}
 
 void add_row(const std::string& kind, const std::string& id, const std::string& where, QAction* a)
 {
-    keyed_row r{kind, id, keys_of(a), where + " > " + plain_title(a), kit_action_validate(a), a, a->objectName(), -1};
+    keyed_row r{kind, id, keys_of(a), where + " > " + kit_item_title(a), kit_action_validate(a), a, a->objectName(), -1};
     bool number = false;
     const int tag = a->data().toInt(&number);
     if (number && a->data().isValid()) r.tag = tag;
@@ -115,10 +98,10 @@ void menu_rows(QMenu* m, const std::string& kind, const std::string& head, const
         if (std::find(seen->begin(), seen->end(), a) != seen->end()) continue;
         seen->push_back(a);
         if (QMenu* sub = a->menu()) {
-            menu_rows(sub, kind, head, where + " > " + plain_title(a), seen);
+            menu_rows(sub, kind, head, where + " > " + kit_item_title(a), seen);
             continue;
         }
-        if (!a->shortcut().isEmpty()) add_row(kind, head + id_tail(a), where, a);
+        if (!a->shortcut().isEmpty()) add_row(kind, head + kit_item_id(a), where, a);
     }
     emit m->aboutToHide();
 }
@@ -190,7 +173,7 @@ void arm_verb()
                 if (f.at == a) return;
             bool number = false;
             const int tag = a->data().toInt(&number);
-            ks.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, id_tail(a)});
+            ks.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, kit_item_id(a)});
         }));
     }
     // A copy must change the clipboard to show that it ran.

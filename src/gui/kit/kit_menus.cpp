@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -80,23 +81,6 @@ void mn_context_menu_of(QWidget* win, QWidget* w, const kit_menu_visit& fn, std:
         take(m);
     }
     QApplication::processEvents();
-}
-
-std::string mn_plain_title(const QAction* a)
-{
-    QString t = a->text();
-    t = t.left(t.indexOf(QLatin1Char('\t')));
-    t.remove(QLatin1Char('&'));
-    return t.toStdString();
-}
-
-std::string mn_id_tail(const QAction* a)
-{
-    std::string s = a->objectName().isEmpty() ? "(" + mn_plain_title(a) + ")" : a->objectName().toStdString();
-    bool number = false;
-    const int tag = a->data().toInt(&number);
-    if (number && a->data().isValid()) s += ":" + std::to_string(tag);
-    return s;
 }
 
 // ---- the verb -------------------------------------------------------------------------------
@@ -210,7 +194,7 @@ void mn_list_menu(mn_listing& l, QMenu* m, QMenu* top, const std::string& head, 
             }
             if (!f.empty()) {
                 ++l.faults;
-                l.out += "fault: " + l.kind + " " + head + mn_id_tail(a) + " (" + where + " > " + mn_plain_title(a) + ") " + f + "\n";
+                l.out += "fault: " + l.kind + " " + head + kit_item_id(a) + " (" + where + " > " + kit_item_title(a) + ") " + f + "\n";
             }
         }
     emit m->aboutToShow();
@@ -220,19 +204,19 @@ void mn_list_menu(mn_listing& l, QMenu* m, QMenu* top, const std::string& head, 
         if (std::find(l.seen.begin(), l.seen.end(), a) != l.seen.end()) continue;
         l.seen.push_back(a);
         if (QMenu* sub = a->menu()) {
-            std::string name = sub->objectName().isEmpty() ? "(" + mn_plain_title(a) + ")" : sub->objectName().toStdString();
+            std::string name = sub->objectName().isEmpty() ? "(" + kit_item_title(a) + ")" : sub->objectName().toStdString();
             if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
-            mn_list_menu(l, sub, top, head, via + " " + name, where + " > " + mn_plain_title(a), context, opener);
+            mn_list_menu(l, sub, top, head, via + " " + name, where + " > " + kit_item_title(a), context, opener);
             continue;
         }
         ++l.items;
-        const std::string id = head + mn_id_tail(a);
-        const std::string title = mn_plain_title(a);
+        const std::string id = head + kit_item_id(a);
+        const std::string title = kit_item_title(a);
         // An id that holds a blank is quoted, as a session names it.
         const std::string shown_id = id.find(' ') == std::string::npos ? id : "\"" + id + "\"";
         std::string line = l.kind + " " + shown_id + (via.empty() ? "" : " via" + via);
         // A toolbar's pop-up drops down from the button of its action.
-        if (opener) line += " from " + (opener->objectName().isEmpty() ? "(" + mn_plain_title(opener) + ")" : opener->objectName().toStdString());
+        if (opener) line += " from " + (opener->objectName().isEmpty() ? "(" + kit_item_title(opener) + ")" : opener->objectName().toStdString());
         line += " (" + where + " > " + title + ")";
         if (mn_is_key(title)) {
             ++l.faults;
@@ -258,11 +242,8 @@ std::string mn_list_verb(const std::string& kind, bool faults_only)
 {
     QWidget* win = kit_window_front(kind.c_str());
     if (!win) kit_script_fail("no window of kind " + kind);
-    // The window is made the key window as the kit's other listings make
-    // it (keyed, walk): what its items act on.
-    win->raise();
-    win->activateWindow();
-    QApplication::setActiveWindow(win);
+    // The window is made the key window: what its items act on.
+    kit_make_key(win);
     mn_listing l;
     l.kind = kind;
     l.win = win;
@@ -287,7 +268,7 @@ void mn_note_fired(QAction* a)
         if (f.at == a) return;
     bool number = false;
     const int tag = a->data().toInt(&number);
-    mns.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, mn_id_tail(a)});
+    mns.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, kit_item_id(a)});
 }
 
 void mn_count_action(QAction* a)
@@ -508,12 +489,29 @@ void mn_menus_verb(const std::vector<std::string>& w)
 
 }  // namespace
 
+std::string kit_item_title(const QAction* a)
+{
+    QString t = a->text();
+    t = t.left(t.indexOf(QLatin1Char('\t')));
+    t.remove(QLatin1Char('&'));
+    return t.toStdString();
+}
+
+std::string kit_item_id(const QAction* a)
+{
+    std::string s = a->objectName().isEmpty() ? "(" + kit_item_title(a) + ")" : a->objectName().toStdString();
+    bool number = false;
+    const int tag = a->data().toInt(&number);
+    if (number && a->data().isValid()) s += ":" + std::to_string(tag);
+    return s;
+}
+
 void kit_window_menus(QWidget* win, const kit_menu_visit& fn)
 {
     if (QMenuBar* bar = kit_menu_bar())
         for (QAction* t : bar->actions())
             if (t->isVisible() && t->menu())
-                fn(t->menu(), "menu/" + t->menu()->objectName().toStdString() + "/", mn_plain_title(t), nullptr);
+                fn(t->menu(), "menu/" + t->menu()->objectName().toStdString() + "/", kit_item_title(t), nullptr);
     for (QToolBar* tb : win->findChildren<QToolBar*>()) {
         if (!tb->isVisible()) continue;
         const std::string head = "toolbar/" + tb->objectName().toStdString() + "/";
@@ -523,7 +521,7 @@ void kit_window_menus(QWidget* win, const kit_menu_visit& fn)
             if (!a) continue;
             kit_action_validate(a);
             if (QMenu* pop = a->menu() ? a->menu() : button ? button->menu() : nullptr)
-                fn(pop, head, "toolbar " + tb->objectName().toStdString() + " > " + mn_plain_title(a), a);
+                fn(pop, head, "toolbar " + tb->objectName().toStdString() + " > " + kit_item_title(a), a);
         }
     }
     // Qt's own text fields and scroll bars pop up Qt's own menus. (A menu

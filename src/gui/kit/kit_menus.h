@@ -71,6 +71,12 @@ class QWidget;
 using kit_menu_visit = std::function<void(QMenu* m, const std::string& head, const std::string& where, QAction* opener)>;
 void kit_window_menus(QWidget* win, const kit_menu_visit& fn);
 
+// An item's title as a menu shows it (without its mnemonic mark and keys),
+// and its id within its menu: its object name (its title in brackets where
+// it has none), with ":TAG" where it carries a number.
+std::string kit_item_title(const QAction* a);
+std::string kit_item_id(const QAction* a);
+
 // Where a press of the right button in w asks for its context menu as a
 // user would: an item view's first row, where it shows one, else the
 // middle.
