@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 
 int err_by_active = 0;
 int err_by_exit_quietly = 0;
@@ -378,6 +379,8 @@ int32_t print_standard(int32_t code)
     case 908:
         text_line(find_std_msg(code)->text);
         print_size_advice(code);
+        // maxvar is the limit on variables, which _dsasys Kmax raises.
+        if (code == 907) err_ds_limit_note(code);
         return code;
     case 913:
         text_line("op. sys. refuses to provide sufficient memory;");
@@ -880,11 +883,33 @@ void err_more_vars(uint32_t k_max)
     out_ovtx("{p_end}\n");
 }
 
+void err_more_obs(int64_t limit)
+{
+    if (limit >= 2147483620) return;
+    out_level_scope lv(OUT_ERROR);
+    out_ovtx("{p 4 4 2}\n");
+    out_ovtx("In this Orvel, {bf:_dsasys Nmax} {it:#}, typed while no data\n");
+    out_ovtx("are in memory (in a profile, say), allows up to {it:#} - 1\n");
+    out_ovtx("observations.\n");
+    out_ovtx("{p_end}\n");
+}
+
 int32_t err_note_no_obs()
 {
     out_level = OUT_TEXT;
     text_line("no observations");
     return 0;
+}
+
+bool err_reports_shown() { return OUT_INFORM >= out_threshold; }
+
+void err_break_note()
+{
+    if (!err_reports_shown()) return;
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    if (out_current) out_stream_reset_lines_shown(out_current);
+    out_ovtx("{hline 2}Break{hline 2}\n");
 }
 
 int32_t err_brace_code(char brace)

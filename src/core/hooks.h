@@ -195,6 +195,10 @@ struct engine_hooks_t {
     // The dataset files (fileio_cmd_install): at the end of the run, writes
     // what every open posting still buffers and closes it.
     void (*postings_close)() = nullptr;
+    // The file command's handles (fileio_cmd_install): at the end of the
+    // run, closes each as file close does, so that a file written anew
+    // that took every byte is put in place and one that failed is dropped.
+    void (*file_handles_close)() = nullptr;
     // The dataset-file commands (fileio_cmd_install): at the process's end,
     // deletes every snapshot file.
     void (*snapshots_at_exit)() = nullptr;
@@ -250,8 +254,9 @@ extern void (*out_log_failed_hook)(int fd, int32_t code);
 // The line reader keeps a pointer to the program it reads; freeing that
 // program must clear it (interp_install).
 extern void (*obj_free_notify)(void* payload);
-// After "no room to add more ..." (900 to 903) the dataset store explains
-// the limit that was hit (data_install, through ds_limit_note).
+// After "no room to add more ..." (900 to 903) and "maxvar too small" (907)
+// the dataset store explains the limit that was hit (data_install, through
+// ds_limit_note).
 extern void (*err_ds_limit_note_hook)(int32_t code);
 
 // ---- Display formats ---------------------------------------------------------------

@@ -28,6 +28,7 @@
 
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -243,7 +244,7 @@ std::string mn_list_verb(const std::string& kind, bool faults_only)
     QWidget* win = kit_window_front(kind.c_str());
     if (!win) kit_script_fail("no window of kind " + kind);
     // The window is made the key window: what its items act on.
-    kit_make_key(win);
+    kit_bring_front(win);
     mn_listing l;
     l.kind = kind;
     l.win = win;

@@ -1,4 +1,5 @@
 #include "gui/shell/shell_util.h"
+#include "gui/kit/kit_keywin.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -269,7 +270,7 @@ void fadeIn(QWidget* window)
     if (window->isVisible()) return;
     window->setWindowOpacity(0.0);
     window->show();
-    window->raise();
+    kit_raise(window);
     fade_to(window, 1.0, false);
 }
 

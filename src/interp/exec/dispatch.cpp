@@ -7,9 +7,11 @@
 #include <ctime>
 #include <string>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/output_stream.h"
 #include "core/results.h"
 #include "core/settings.h"
@@ -45,6 +47,7 @@ int32_t cmd_rc = 0;
 int32_t cmd_capture_rc = 0;
 uint8_t cmd_executing = 1;
 uint8_t cmd_in_program = 0;
+uint8_t cmd_in_loop_program = 0;
 uint8_t cmd_in_execute = 0;
 uint8_t cmd_exit_pending = 0;
 uint8_t cmd_line_expanded = 0;
@@ -296,6 +299,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.text.clear();
     a.again = false;
     a.filled = 0;
+    a.scalar_line = false;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = {};
@@ -584,6 +588,7 @@ bool exec_builtin_built(const char* word)
 }
 
 bool interp_in_program() { return cmd_in_program != 0; }
+bool exec_in_program_body() { return cmd_in_program && !cmd_in_loop_program; }
 
 uint32_t exec_line_hash(const char* text)
 {
@@ -653,6 +658,9 @@ namespace {
 
 int32_t dispatch(line_word* word)
 {
+    // A command run while a reader of numbered lines waits (one the
+    // interface runs at the prompt) numbers none of the lines it reads.
+    const prompt_number_scope unnumbered;
     if (prologue_done) prologue_done = false;
     else command_prologue();
     // A command run in full may change the estimation results in place.
@@ -698,6 +706,13 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
+// Set when the while line run_while last ran was kept as a loop line on
+// scalars: that keeping runs it from its next pass on, so it is not noted
+// as a kept step of this kind, which would hand it here again whatever ran
+// before it (the same loop would run at the speed of the path that first
+// found its condition).
+bool while_to_scalar_line = false;
+
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
@@ -705,6 +720,7 @@ namespace {
 [[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
+    bool to_scalar_line = false;
     const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             const uint64_t filled = a.filled;
@@ -732,8 +748,19 @@ namespace {
         if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
         learn_again(a, found, len);
         ran = true;
-        return exec_while_kept_run(ctx);
+        // The line as expansion gives it: its words up to the condition,
+        // then the condition put together.
+        const size_t word_end = a.raw.find_first_not_of(' ') + 6;
+        std::string expanded = a.raw.substr(0, word_end);
+        expanded.append(assign_text, static_cast<size_t>(len));
+        const int32_t pass_rc = exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
+        // A condition of its numbers alone (a loop on locals) is found
+        // from them again, as the passes on locals need.
+        a.scalar_line = to_scalar_line && !expr_kept_numbers_only(found);
+        return pass_rc;
     });
+    // Told after the pass, whose lines may have run while lines of their own.
+    while_to_scalar_line = to_scalar_line;
     if (ran) *rc = handled;
     return ran;
 }
@@ -757,15 +784,16 @@ void text_in(const assign_line& a)
     if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
     // The line's place is chosen by where it was read from (the program and
     // its line), its text compared with the one kept there, its end included.
-    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
-    assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
+    assign_line& a = assign_lines[prog_line_place(prog_cur, prog_cur_line, ASSIGN_LINES)];
     const size_t n = a.raw.size();
     if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0)
         learn_assign(a, cmd_line, strlen(cmd_line));
     // The line it is now: one run inside it (a while's body) may take the
     // place for a line of its own.
     const uint32_t serial = a.serial;
+    while_to_scalar_line = false;
     if (!run_assign_line(a, rc)) return false;
+    if (while_to_scalar_line) return true;
     ran->line = &a;
     ran->serial = serial;
     return true;
@@ -822,7 +850,7 @@ bool run_assign_line(assign_line& a, int32_t* rc)
     }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
-        if (a.again && again_values(a, values)) {
+        if (a.again && !a.scalar_line && again_values(a, values)) {
             command_prologue();
             memcpy(cmd_word, "while", 6);
             if (run_while(a, values, -1, rc)) return true;
@@ -922,8 +950,9 @@ kept_row scalar_kept_rows[2];
 // (scalar_kept.h) when it is one: true with *rc, the command run as the
 // dispatcher runs it; false (nothing done) otherwise.
 // When the line was found kept but may not run so now, *begun says that
-// the command's first steps were done for the full path.
-bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
+// the command's first steps were done for the full path. A scalar line
+// run so is noted in *noted (a loop's passes in one piece may run it).
+bool run_scalar_kept(const char* w, int32_t* rc, bool* begun, ran_line* noted)
 {
     exec_scalar_line* line = exec_scalar_kept_find(w);
     if (!line) return false;
@@ -947,6 +976,7 @@ bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
         return false;
     }
     *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
+    if (!is_while) *noted = {nullptr, 0, line};
     return true;
 }
 }  // namespace
@@ -982,6 +1012,8 @@ void exec_kept_command_end(int32_t rc)
     out_level = OUT_INFORM;
 }
 
+uint64_t exec_whole_passes = 0;
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 namespace {
@@ -1000,6 +1032,8 @@ struct line_start {
     line_word* known = nullptr;
     ran_line ran;
 };
+
+void expand_line(line_start& s);
 
 // A program line's fast paths, then its expansion: a kept assignment or
 // while line, or a line of the command kept to run again, runs here whole;
@@ -1025,15 +1059,16 @@ void start_line(line_start& s)
         if (given) {
             const uint32_t serial = given->serial;
             kept_lines.kept_now = given;
+            while_to_scalar_line = false;
             done = run_assign_line(*given, &rc);
-            if (done) s.ran = {given, serial};
+            if (done && !while_to_scalar_line) s.ran = {given, serial};
         } else {
             // Most lines are none of the kept kinds, and their first letters
             // say so at once.
             const char* w = cmd_line;
             while (*w == ' ') ++w;
             bool begun = false;
-            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun)) ||
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun, &s.ran)) ||
                    (!begun && ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc)));
         }
         if (done) {
@@ -1044,6 +1079,21 @@ void start_line(line_start& s)
         text_in(*given);
     }
     if (!cmd_executing || s.assigned) return;
+    // A kept line that fell back here did the command's first steps, its
+    // event poll among them, which on this path come after the expansion:
+    // a Break that poll brought is the command's, which its handler meets,
+    // not the expansion's (whether a line falls back depends on what the
+    // cache of compiled expressions holds, which must not change where a
+    // loop stops).
+    const int32_t command_break = prologue_done ? break_flag : 0;
+    if (command_break) break_flag = 0;
+    expand_line(s);
+    if (command_break && !break_flag) break_flag = command_break;
+}
+
+// start_line's expansion of a line that no kept path ran.
+void expand_line(line_start& s)
+{
     s.noting = set_version >= 320 && cmd_line_max >= 16;
     s.known = s.noting ? find_line_word() : nullptr;
     if (s.known && s.known->whole) {
@@ -1091,13 +1141,8 @@ void report_line_end(bool timed, const clock_reading& start)
         if (!timed) return;
         out_text("r;");
     } else {
-        if (cmd_rc == 1) {
-            out_level = OUT_ERROR;
-            out_sync_class();
-            if (out_current) out_stream_reset_lines_shown(out_current);
-            out_ovtx("{hline 2}Break{hline 2}\n");
-            out_level = OUT_INFORM;
-        }
+        if (cmd_rc == 1) err_break_note();
+        out_level = OUT_INFORM;
         out_sync_class();
         out_ovtxf("{search r(%d), local:r(%d);}", cmd_rc, cmd_rc);
         if (!timed) {
