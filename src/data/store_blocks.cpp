@@ -252,6 +252,97 @@ void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, do
     over_cells(walk_of(ds, v, first, n), [t, n, out](auto cell) { decode(t, n, out, cell); });
 }
 
+namespace {
+template <class C>
+void mark_differs(const char* cell, uint64_t stride, int32_t n, uint8_t* differs)
+{
+    C before = ds_detail::load<C>(cell - stride);
+    for (int32_t i = 0; i < n; ++i) {
+        const C now = ds_detail::load<C>(cell + static_cast<uint64_t>(i) * stride);
+        differs[i] |= static_cast<uint8_t>(!(now == before));
+        before = now;
+    }
+}
+// The positions i whose cell differs from the one before, into at; their
+// count. Every position is written, the count moving on where it differs.
+template <class C>
+int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
+{
+    C before = ds_detail::load<C>(cell - stride);
+    int64_t k = 0, i = 0;
+    // Four at a time: one compare and one store of each.
+    for (; i + 4 <= n; i += 4, cell += 4 * stride) {
+        const C a = ds_detail::load<C>(cell), b = ds_detail::load<C>(cell + stride);
+        const C c = ds_detail::load<C>(cell + 2 * stride), d = ds_detail::load<C>(cell + 3 * stride);
+        at[k] = static_cast<int32_t>(i);
+        k += !(a == before);
+        at[k] = static_cast<int32_t>(i + 1);
+        k += !(b == a);
+        at[k] = static_cast<int32_t>(i + 2);
+        k += !(c == b);
+        at[k] = static_cast<int32_t>(i + 3);
+        k += !(d == c);
+        before = d;
+    }
+    for (; i < n; ++i, cell += stride) {
+        const C now = ds_detail::load<C>(cell);
+        at[k] = static_cast<int32_t>(i);
+        k += !(now == before);
+        before = now;
+    }
+    return static_cast<int32_t>(k);
+}
+}  // namespace
+
+int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at)
+{
+    const char* run = ds_record_run(ds, first - 1, n + 1);
+    if (run) {
+        const uint64_t stride = ds->obs.width;
+        const char* cell = run + stride + ds->var.off.p[v - 1];
+        switch (ds->var.typ.p[v - 1]) {
+        case ST_DOUBLE: return changes<double>(cell, stride, n, at);
+        case ST_LONG: return changes<int32_t>(cell, stride, n, at);
+        case ST_INT: return changes<int16_t>(cell, stride, n, at);
+        case ST_BYTE: return changes<int8_t>(cell, stride, n, at);
+        default: break;
+        }
+    }
+    double before = ds_get_num(ds, v, first - 1);
+    int32_t k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double now = ds_get_num(ds, v, first + static_cast<uint32_t>(i));
+        at[k] = i;
+        k += !(now == before);
+        before = now;
+    }
+    return k;
+}
+
+void ds_num_differs(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, uint8_t* differs)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    // The cell before the first lies in the same run.
+    const char* run = ds_record_run(ds, first - 1, n + 1);
+    if (run) {
+        const uint64_t stride = ds->obs.width;
+        const char* cell = run + stride + ds->var.off.p[v - 1];
+        switch (t) {
+        case ST_DOUBLE: mark_differs<double>(cell, stride, n, differs); return;
+        case ST_LONG: mark_differs<int32_t>(cell, stride, n, differs); return;
+        case ST_INT: mark_differs<int16_t>(cell, stride, n, differs); return;
+        case ST_BYTE: mark_differs<int8_t>(cell, stride, n, differs); return;
+        default: break;
+        }
+    }
+    double before = ds_get_num(ds, v, first - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        const double now = ds_get_num(ds, v, first + static_cast<uint32_t>(i));
+        differs[i] |= static_cast<uint8_t>(!(now == before));
+        before = now;
+    }
+}
+
 void ds_get_num_rows(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n, double* out,
                      int64_t ld)
 {

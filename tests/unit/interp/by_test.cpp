@@ -85,13 +85,13 @@ TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)
 // (the run ends with the Break code, after the third group's header when
 // headers are shown) or fails (the run ends there, with its code); the
 // third is never run. The stand-in notes the groups it ran; it steps with
-// next(), or with next_many() a group at a time, which must be the same.
+// next(), or with next_ends() a group at a time, which must be the same.
 bool stand_in_walks = false;
 bool stand_in_breaks = false;
 bool stand_in_many = false;
 std::string stand_in_ran;
 
-// The next group through next() or, with stand_in_many, next_many() taking
+// The next group through next() or, with stand_in_many, next_ends() taking
 // at most `most` observations: each range it gives goes to *ranges.
 bool step(by_groups* g, int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges)
 {
@@ -100,7 +100,12 @@ bool step(by_groups* g, int32_t* rc, int64_t most, std::vector<std::pair<int64_t
         ranges->emplace_back(g->first, g->last);
         return true;
     }
-    return g->next_many(rc, most, ranges);
+    int64_t at = g->last + 1;
+    const int64_t* ends = nullptr;
+    size_t count = 0;
+    if (!g->next_ends(rc, most, &ends, &count)) return false;
+    for (size_t k = 0; k < count; at = ends[k++] + 1) ranges->emplace_back(at, ends[k]);
+    return true;
 }
 
 int32_t walking_count(cmd_ctx& ctx)
@@ -162,7 +167,7 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
 // to a few thousand observations, the longest over the edge of a run read
 // ahead, +0 and -0 in one group, . and .a in two (the data marked as
 // sorted by both: the groups are the runs of equal values).
-// Taken many at a time (next_many, a few thousand observations a step),
+// Taken many at a time (next_ends, a few thousand observations a step),
 // they must be the same groups in the same order, the prefix's state that
 // of the last group given, and every group counted as a command.
 bool walker_fixes_data = false;
