@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/errors.h"
@@ -263,26 +264,55 @@ void mark_differs(const char* cell, uint64_t stride, int32_t n, uint8_t* differs
         before = now;
     }
 }
+// Whether the n cells from cell, stride bytes apart, all equal v as
+// numbers: cells of whole numbers by their bits, doubles by comparing.
+template <class C>
+inline bool all_equal(const char* cell, uint64_t stride, int32_t n, C v)
+{
+    if constexpr (std::is_integral_v<C>) {
+        C bits = 0;
+#pragma GCC unroll 16
+        for (int32_t j = 0; j < n; ++j) bits |= static_cast<C>(ds_detail::load<C>(cell + static_cast<uint64_t>(j) * stride) ^ v);
+        return bits == 0;
+    } else {
+        bool same = true;
+#pragma GCC unroll 16
+        for (int32_t j = 0; j < n; ++j) same &= ds_detail::load<C>(cell + static_cast<uint64_t>(j) * stride) == v;
+        return same;
+    }
+}
+
 // The positions i whose cell differs from the one before, into at; their
 // count. Every position is written, the count moving on where it differs.
+// Sixteen cells at a time; where the last sixteen held no change, the next
+// sixteen are first compared with the cell before them alone, and passed
+// over when they all equal it (long groups cost little more than a read
+// per cell, short ones no second look).
 template <class C>
 int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
 {
+    constexpr int32_t RUN = 16;
     C before = ds_detail::load<C>(cell - stride);
     int64_t k = 0, i = 0;
-    // Four at a time: one compare and one store of each.
-    for (; i + 4 <= n; i += 4, cell += 4 * stride) {
-        const C a = ds_detail::load<C>(cell), b = ds_detail::load<C>(cell + stride);
-        const C c = ds_detail::load<C>(cell + 2 * stride), d = ds_detail::load<C>(cell + 3 * stride);
-        at[k] = static_cast<int32_t>(i);
-        k += !(a == before);
-        at[k] = static_cast<int32_t>(i + 1);
-        k += !(b == a);
-        at[k] = static_cast<int32_t>(i + 2);
-        k += !(c == b);
-        at[k] = static_cast<int32_t>(i + 3);
-        k += !(d == c);
-        before = d;
+    bool dense = true;
+    for (; i + RUN <= n; i += RUN, cell += RUN * stride) {
+        if (!dense && all_equal(cell, stride, RUN, before)) continue;
+        const int64_t k0 = k;
+        for (int32_t j = 0; j < RUN; j += 4) {
+            const char* c = cell + static_cast<uint64_t>(j) * stride;
+            const C a = ds_detail::load<C>(c), b = ds_detail::load<C>(c + stride);
+            const C d = ds_detail::load<C>(c + 2 * stride), e = ds_detail::load<C>(c + 3 * stride);
+            at[k] = static_cast<int32_t>(i + j);
+            k += !(a == before);
+            at[k] = static_cast<int32_t>(i + j + 1);
+            k += !(b == a);
+            at[k] = static_cast<int32_t>(i + j + 2);
+            k += !(d == b);
+            at[k] = static_cast<int32_t>(i + j + 3);
+            k += !(e == d);
+            before = e;
+        }
+        dense = k != k0;
     }
     for (; i < n; ++i, cell += stride) {
         const C now = ds_detail::load<C>(cell);

@@ -646,11 +646,14 @@ void group_row_sums(uint32_t v, bool squares, const stat_summ_sample& s, row_win
         const uint8_t* keep = s.keep.empty() ? nullptr : s.keep.data() + at;
         const double* wv = s.weighted ? s.weight.data() + at : nullptr;
         const double* x = column_run(v, o, len);
-        if (!x) x = window.at(v, o, len);
-        if (!keep && !wv && len < 64) {
-            // A short block: counted values are copied out only when one
-            // is missing.
-            const bool whole = stat_summ_count_valid(x, len) == len;
+        bool counted = false;
+        if (!x) {
+            x = window.at(v, o, len);
+            counted = window.counted;
+        }
+        if (!keep && !wv && (len < 64 || counted)) {
+            // Counted values are copied out only when one is missing.
+            const bool whole = counted || stat_summ_count_valid(x, len) == len;
             const int32_t m = whole ? len : counted_values(x, nullptr, nullptr, len, xs, ws);
             acc.add(stat_summ_block_sums(whole ? x : xs, nullptr, m, squares), squares);
         } else {
