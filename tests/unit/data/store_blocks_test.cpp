@@ -109,37 +109,48 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
 
 // Where a variable's value changes from one observation to the next, as
 // numbers compare (+0 and -0 the same, NaN never the same): runs of one to
-// three equal values of every type, with the windows' edges on the segment
-// boundaries. ds_num_differs leaves a mark it finds set.
+// three equal values of every type, then runs of up to 37 with -0 among
+// the zeros, with the windows' edges on the segment boundaries.
+// ds_num_differs leaves a mark it finds set.
+double short_runs(uint32_t o, size_t i) { return VALUES[(o / 3 + (o % 5 == 0) + i) % VALUES.size()]; }
+double long_runs(uint32_t o, size_t i)
+{
+    const double x = VALUES[(o / 37 + o / 53 + i) % VALUES.size()];
+    return x == 0 && o % 7 == 0 ? -x : x;
+}
+
 TEST_F(StoreBlocks, ChangesAreWhereTheValuesCompareUnequal)
 {
-    auto value = [](uint32_t o, size_t i) { return VALUES[(o / 3 + (o % 5 == 0) + i) % VALUES.size()]; };
-    for (size_t i = 0; i < std::size(TYPES); ++i)
-        for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, value(o, i));
     std::vector<uint8_t> differs(N);
     std::vector<int32_t> at(N);
-    for (size_t i = 0; i < std::size(TYPES); ++i) {
-        const uint32_t v = a_of(i);
-        // The windows above, and short ones that mostly lie in one segment.
-        std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
-        for (uint32_t o = 2; o + 6 <= N; o += 6) blocks.emplace_back(o, 6);
-        for (auto [first, n] : blocks) {
-            if (first == 1 && --n == 0) continue;
-            if (first == 1) first = 2;
-            std::vector<int32_t> want;
-            for (int32_t k = 0; k < n; ++k) {
-                const uint32_t o = first + static_cast<uint32_t>(k);
-                differs[k] = k % 7 == 3;
-                if (!(ds_get_num(ds.get(), v, o) == ds_get_num(ds.get(), v, o - 1))) want.push_back(k);
+    for (auto value : {short_runs, long_runs}) {
+        for (size_t i = 0; i < std::size(TYPES); ++i) {
+            for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, value(o, i));
+            const uint32_t v = a_of(i);
+            // The windows above, and ones of 6 and 200 that mostly lie in
+            // one segment.
+            std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
+            for (int32_t n : {6, 200})
+                for (uint32_t o = 2; o + n <= N; o += n) blocks.emplace_back(o, n);
+            for (auto [first, n] : blocks) {
+                if (first == 1 && --n == 0) continue;
+                if (first == 1) first = 2;
+                std::vector<int32_t> want;
+                for (int32_t k = 0; k < n; ++k) {
+                    const uint32_t o = first + static_cast<uint32_t>(k);
+                    differs[k] = k % 7 == 3;
+                    if (!(ds_get_num(ds.get(), v, o) == ds_get_num(ds.get(), v, o - 1))) want.push_back(k);
+                }
+                ds_num_differs(ds.get(), v, first, n, differs.data());
+                for (int32_t k = 0; k < n; ++k) {
+                    const bool changed = std::find(want.begin(), want.end(), k) != want.end();
+                    ASSERT_EQ(differs[k] != 0, changed || k % 7 == 3)
+                    << "type " << TYPES[i] << " obs " << first + k;
+                }
+                const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data());
+                ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
+                    << "type " << TYPES[i] << " block " << first << "+" << n;
             }
-            ds_num_differs(ds.get(), v, first, n, differs.data());
-            for (int32_t k = 0; k < n; ++k) {
-                const bool changed = std::find(want.begin(), want.end(), k) != want.end();
-                ASSERT_EQ(differs[k] != 0, changed || k % 7 == 3) << "type " << TYPES[i] << " obs " << first + k;
-            }
-            const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data());
-            ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
-                << "type " << TYPES[i] << " block " << first << "+" << n;
         }
     }
 }
