@@ -287,16 +287,37 @@ inline bool all_equal(const char* cell, uint64_t stride, int32_t n, C v)
 // Sixteen cells at a time; where the last sixteen held no change, the next
 // sixteen are first compared with the cell before them alone, and passed
 // over when they all equal it (long groups cost little more than a read
-// per cell, short ones no second look).
-template <class C>
+// per cell, short ones no second look). Grouped: each value's cells lie
+// side by side, so a span whose last cell equals the cell before it holds
+// no change: spans of 16, 32, 64 ... cells are passed over on their last
+// cell alone, and a long group costs a few reads.
+template <class C, bool Grouped>
 int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
 {
     constexpr int32_t RUN = 16;
     C before = ds_detail::load<C>(cell - stride);
     int64_t k = 0, i = 0;
     bool dense = true;
-    for (; i + RUN <= n; i += RUN, cell += RUN * stride) {
-        if (!dense && all_equal(cell, stride, RUN, before)) continue;
+    while (i + RUN <= n) {
+        if (!dense) {
+            if constexpr (Grouped) {
+                int64_t span = RUN, passed = 0;
+                while (i + passed + span <= n &&
+                       ds_detail::load<C>(cell + static_cast<uint64_t>(passed + span - 1) * stride) == before) {
+                    passed += span;
+                    span *= 2;
+                }
+                if (passed > 0) {
+                    i += passed;
+                    cell += static_cast<uint64_t>(passed) * stride;
+                    continue;
+                }
+            } else if (all_equal(cell, stride, RUN, before)) {
+                i += RUN;
+                cell += RUN * stride;
+                continue;
+            }
+        }
         const int64_t k0 = k;
         for (int32_t j = 0; j < RUN; j += 4) {
             const char* c = cell + static_cast<uint64_t>(j) * stride;
@@ -313,6 +334,8 @@ int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
             before = e;
         }
         dense = k != k0;
+        i += RUN;
+        cell += RUN * stride;
     }
     for (; i < n; ++i, cell += stride) {
         const C now = ds_detail::load<C>(cell);
@@ -324,19 +347,29 @@ int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
 }
 }  // namespace
 
-int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at)
+namespace {
+template <bool Grouped>
+int32_t changes_of(uint16_t t, const char* cell, uint64_t stride, int32_t n, int32_t* at)
+{
+    switch (t) {
+    case ST_DOUBLE: return changes<double, Grouped>(cell, stride, n, at);
+    case ST_LONG: return changes<int32_t, Grouped>(cell, stride, n, at);
+    case ST_INT: return changes<int16_t, Grouped>(cell, stride, n, at);
+    case ST_BYTE: return changes<int8_t, Grouped>(cell, stride, n, at);
+    default: return -1;
+    }
+}
+}  // namespace
+
+int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at, bool grouped)
 {
     const char* run = ds_record_run(ds, first - 1, n + 1);
     if (run) {
         const uint64_t stride = ds->obs.width;
         const char* cell = run + stride + ds->var.off.p[v - 1];
-        switch (ds->var.typ.p[v - 1]) {
-        case ST_DOUBLE: return changes<double>(cell, stride, n, at);
-        case ST_LONG: return changes<int32_t>(cell, stride, n, at);
-        case ST_INT: return changes<int16_t>(cell, stride, n, at);
-        case ST_BYTE: return changes<int8_t>(cell, stride, n, at);
-        default: break;
-        }
+        const uint16_t t = ds->var.typ.p[v - 1];
+        const int32_t k = grouped ? changes_of<true>(t, cell, stride, n, at) : changes_of<false>(t, cell, stride, n, at);
+        if (k >= 0) return k;
     }
     double before = ds_get_num(ds, v, first - 1);
     int32_t k = 0;

@@ -30,8 +30,10 @@ void ds_num_differs(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, uint
 
 // ds_num_differs for one variable alone, the positions given: at[k] gets
 // the k-th i (in order) whose value differs from the one before; the
-// count of them.
-int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at);
+// count of them. grouped: the caller knows that each value's cells lie side
+// by side (the data are sorted by v), and long runs of one value are passed
+// over on a few of their cells.
+int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at, bool grouped);
 
 // The values of the numeric variables vars[0 .. nv-1] at observations
 // first .. first + n - 1, row by row: out[i * ld + j] gets what ds_get_num

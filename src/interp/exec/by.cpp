@@ -632,25 +632,29 @@ void by_groups::read_ahead(int64_t o)
     // An observation starts a group where one of the variables differs from
     // the observation before (as a number: the same groups as comparing
     // each with the group's first value); each slice keeps the end of the
-    // group before each start it finds, reading its values a short run at
-    // a time.
+    // group before each start it finds, reading the values of several
+    // variables a short run at a time.
     par_for(n, AHEAD_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
         std::vector<int64_t>& ends = slice_ends_[static_cast<size_t>(slice)];
         ends.clear();
-        constexpr int32_t RUN = 512;
-        uint8_t differs[RUN];
-        int32_t at[RUN];
         // The observation o starts the group being run: its slice looks
         // from the one after it.
-        for (int64_t r = lo + (lo == 0 ? 1 : 0); r < hi; r += RUN) {
+        const int64_t from = lo + (lo == 0 ? 1 : 0);
+        if (nvars == 1) {
+            // The data are sorted by the variable: its groups' runs are
+            // passed over on a few of their cells, the slice in one look.
+            int32_t at[AHEAD_SLICE];
+            if (from >= hi) return;
+            const int32_t k = ds_num_changes(ds_current, static_cast<uint32_t>(vars[0]), static_cast<uint32_t>(o + from),
+                                             static_cast<int32_t>(hi - from), at, true);
+            ends.resize(static_cast<size_t>(k));
+            for (int32_t j = 0; j < k; ++j) ends[static_cast<size_t>(j)] = o + from + at[j] - 1;
+            return;
+        }
+        constexpr int32_t RUN = 512;
+        uint8_t differs[RUN];
+        for (int64_t r = from; r < hi; r += RUN) {
             const auto len = static_cast<int32_t>(std::min<int64_t>(RUN, hi - r));
-            if (nvars == 1) {
-                const int32_t k = ds_num_changes(ds_current, static_cast<uint32_t>(vars[0]), static_cast<uint32_t>(o + r), len, at);
-                const size_t was = ends.size();
-                ends.resize(was + static_cast<size_t>(k));
-                for (int32_t j = 0; j < k; ++j) ends[was + static_cast<size_t>(j)] = o + r + at[j] - 1;
-                continue;
-            }
             std::memset(differs, 0, static_cast<size_t>(len));
             for (int32_t i = 0; i < nvars; ++i)
                 ds_num_differs(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o + r), len, differs);

@@ -739,10 +739,12 @@ bool row_has_sums(const stat_summ_row& r) { return !ds_is_string(ds_typ[r.var - 
 
 // Groups of all their observations and no weights wait until this many
 // observations (or groups) are waiting, then have their sums taken on the
-// threads, a slice of groups of about QUIET_SLICE_OBS observations each.
+// threads, a slice of groups of about QUIET_SLICE_OBS observations each:
+// a batch makes some twenty slices or more, which four or eight threads
+// finish nearly together.
 constexpr int64_t QUIET_BATCH_OBS = int64_t{1} << 20;
 constexpr size_t QUIET_BATCH_GROUPS = size_t{1} << 15;
-constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 16;
+constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 14;
 
 }  // namespace
 
