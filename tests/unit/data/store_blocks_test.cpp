@@ -111,27 +111,48 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
 // numbers compare (+0 and -0 the same, NaN never the same): runs of one to
 // three equal values of every type, then runs of up to 37 with -0 among
 // the zeros, with the windows' edges on the segment boundaries.
-// ds_num_differs leaves a mark it finds set.
+// ds_num_differs leaves a mark it finds set. Then values sorted, each
+// one's cells side by side: runs of 1 to 700 cells ending on either side
+// of 16, 32, 48, 112 and 240 cells (where the spans of 16, 32, 64 ... that
+// ds_num_changes passes over for grouped values end), -0 among the zeros
+// and . beside .a at the end; passing over the runs finds the same changes
+// as reading every cell, in windows starting anywhere in a run.
 double short_runs(uint32_t o, size_t i) { return VALUES[(o / 3 + (o % 5 == 0) + i) % VALUES.size()]; }
 double long_runs(uint32_t o, size_t i)
 {
     const double x = VALUES[(o / 37 + o / 53 + i) % VALUES.size()];
     return x == 0 && o % 7 == 0 ? -x : x;
 }
+double grouped_runs(uint32_t o, size_t)
+{
+    static const uint32_t lengths[] = {1, 2, 17, 16, 15, 33, 31, 700, 1, 3, 48, 49, 47, 112, 113, 111, 240, 241};
+    uint32_t start = 1;
+    size_t r = 0;
+    while (r < std::size(lengths) && o >= start + lengths[r]) start += lengths[r++];
+    if (r == std::size(lengths)) return o < start + 9 ? MV_SYS : mv_ext(1);
+    if (r == 7) return o % 2 ? 0.0 : -0.0;
+    return r == 0 ? -10.0 : r < 7 ? static_cast<double>(r) - 7 : static_cast<double>(r);
+}
 
 TEST_F(StoreBlocks, ChangesAreWhereTheValuesCompareUnequal)
 {
     std::vector<uint8_t> differs(N);
     std::vector<int32_t> at(N);
-    for (auto value : {short_runs, long_runs}) {
+    const struct {
+        double (*value)(uint32_t, size_t);
+        bool grouped;
+    } kinds[] = {{short_runs, false}, {long_runs, false}, {grouped_runs, true}};
+    for (const auto& kind : kinds) {
         for (size_t i = 0; i < std::size(TYPES); ++i) {
-            for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, value(o, i));
+            for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, kind.value(o, i));
             const uint32_t v = a_of(i);
-            // The windows above, and ones of 6 and 200 that mostly lie in
-            // one segment.
+            // The windows above, ones of 6 and 200 that mostly lie in one
+            // segment, and ones of 40 and 300 starting every 37 cells.
             std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
             for (int32_t n : {6, 200})
                 for (uint32_t o = 2; o + n <= N; o += n) blocks.emplace_back(o, n);
+            for (int32_t n : {40, 300})
+                for (uint32_t o = 2; o + n <= N; o += 37) blocks.emplace_back(o, n);
             for (auto [first, n] : blocks) {
                 if (first == 1 && --n == 0) continue;
                 if (first == 1) first = 2;
@@ -147,50 +168,12 @@ TEST_F(StoreBlocks, ChangesAreWhereTheValuesCompareUnequal)
                     ASSERT_EQ(differs[k] != 0, changed || k % 7 == 3)
                     << "type " << TYPES[i] << " obs " << first + k;
                 }
-                const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data(), false);
-                ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
-                    << "type " << TYPES[i] << " block " << first << "+" << n;
+                for (const bool grouped : {false, kind.grouped}) {
+                    const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data(), grouped);
+                    ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
+                        << "type " << TYPES[i] << " block " << first << "+" << n << (grouped ? " grouped" : "");
+                }
             }
-        }
-    }
-}
-
-// Values sorted, each one's cells side by side: runs of 1 to 700 cells,
-// ending on either side of 16, 32, 48, 112 and 240 cells (where spans of
-// 16, 32, 64 ... passed over end), -0 among the zeros and . beside .a at
-// the end. Passing over the runs finds the same changes as reading every
-// cell, in windows starting anywhere in a run.
-double grouped_runs(uint32_t o)
-{
-    static const uint32_t lengths[] = {1, 2, 17, 16, 15, 33, 31, 700, 1, 3, 48, 49, 47, 112, 113, 111, 240, 241};
-    uint32_t start = 1;
-    size_t r = 0;
-    while (r < std::size(lengths) && o >= start + lengths[r]) start += lengths[r++];
-    if (r == std::size(lengths)) return o < start + 9 ? MV_SYS : mv_ext(1);
-    if (r == 7) return o % 2 ? 0.0 : -0.0;
-    return r == 0 ? -10.0 : r < 7 ? static_cast<double>(r) - 7 : static_cast<double>(r);
-}
-
-TEST_F(StoreBlocks, ChangesOfGroupedValuesArePassedOverOnAFewCells)
-{
-    std::vector<int32_t> at(N);
-    for (size_t i = 0; i < std::size(TYPES); ++i) {
-        const uint32_t v = a_of(i);
-        for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), v, o, grouped_runs(o));
-        std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
-        for (int32_t n : {5, 40, 300, 1000})
-            for (uint32_t o = 2; o + n <= N; o += 37) blocks.emplace_back(o, n);
-        for (auto [first, n] : blocks) {
-            if (first == 1 && --n == 0) continue;
-            if (first == 1) first = 2;
-            std::vector<int32_t> want;
-            for (int32_t k = 0; k < n; ++k) {
-                const uint32_t o = first + static_cast<uint32_t>(k);
-                if (!(ds_get_num(ds.get(), v, o) == ds_get_num(ds.get(), v, o - 1))) want.push_back(k);
-            }
-            const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data(), true);
-            ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
-                << "type " << TYPES[i] << " block " << first << "+" << n;
         }
     }
 }
