@@ -289,18 +289,21 @@ inline bool all_equal(const char* cell, uint64_t stride, int32_t n, C v)
 // over when they all equal it (long groups cost little more than a read
 // per cell, short ones no second look). Grouped: each value's cells lie
 // side by side, so a span whose last cell equals the cell before it holds
-// no change: spans of 16, 32, 64 ... cells are passed over on their last
-// cell alone, and a long group costs a few reads.
+// no change; once LONG runs of sixteen in a row were passed over, spans of
+// 16, 32, 64 ... cells are passed over on their last cell alone, and a
+// long group costs a few reads (a group shorter than that, whose end the
+// spans would mostly guess wrong, is read as without).
 template <class C, bool Grouped>
 int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
 {
-    constexpr int32_t RUN = 16;
+    constexpr int32_t RUN = 16, LONG = 8;
     C before = ds_detail::load<C>(cell - stride);
     int64_t k = 0, i = 0;
     bool dense = true;
+    int32_t quiet = 0;  // runs passed over in a row
     while (i + RUN <= n) {
         if (!dense) {
-            if constexpr (Grouped) {
+            if (Grouped && quiet >= LONG) {
                 int64_t span = RUN, passed = 0;
                 while (i + passed + span <= n &&
                        ds_detail::load<C>(cell + static_cast<uint64_t>(passed + span - 1) * stride) == before) {
@@ -313,11 +316,13 @@ int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
                     continue;
                 }
             } else if (all_equal(cell, stride, RUN, before)) {
+                ++quiet;
                 i += RUN;
                 cell += RUN * stride;
                 continue;
             }
         }
+        quiet = 0;
         const int64_t k0 = k;
         for (int32_t j = 0; j < RUN; j += 4) {
             const char* c = cell + static_cast<uint64_t>(j) * stride;

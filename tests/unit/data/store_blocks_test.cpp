@@ -112,11 +112,11 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
 // three equal values of every type, then runs of up to 37 with -0 among
 // the zeros, with the windows' edges on the segment boundaries.
 // ds_num_differs leaves a mark it finds set. Then values sorted, each
-// one's cells side by side: runs of 1 to 700 cells ending on either side
-// of 16, 32, 48, 112 and 240 cells (where the spans of 16, 32, 64 ... that
-// ds_num_changes passes over for grouped values end), -0 among the zeros
-// and . beside .a at the end; passing over the runs finds the same changes
-// as reading every cell, in windows starting anywhere in a run.
+// one's cells side by side: runs of 1 to 700 cells, -0 among the zeros and
+// . beside .a at the end; in the long runs ds_num_changes passes over
+// spans of 16, 32, 64 ... cells for grouped values, whose ends fall
+// anywhere in a run as the windows start at every cell: passing over the
+// runs finds the same changes as reading every cell.
 double short_runs(uint32_t o, size_t i) { return VALUES[(o / 3 + (o % 5 == 0) + i) % VALUES.size()]; }
 double long_runs(uint32_t o, size_t i)
 {
@@ -147,12 +147,13 @@ TEST_F(StoreBlocks, ChangesAreWhereTheValuesCompareUnequal)
             for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, kind.value(o, i));
             const uint32_t v = a_of(i);
             // The windows above, ones of 6 and 200 that mostly lie in one
-            // segment, and ones of 40 and 300 starting every 37 cells.
+            // segment, and ones of 40 and 300 starting every 37 cells (every
+            // cell for grouped values).
             std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
             for (int32_t n : {6, 200})
                 for (uint32_t o = 2; o + n <= N; o += n) blocks.emplace_back(o, n);
             for (int32_t n : {40, 300})
-                for (uint32_t o = 2; o + n <= N; o += 37) blocks.emplace_back(o, n);
+                for (uint32_t o = 2; o + n <= N; o += kind.grouped ? 1 : 37) blocks.emplace_back(o, n);
             for (auto [first, n] : blocks) {
                 if (first == 1 && --n == 0) continue;
                 if (first == 1) first = 2;
