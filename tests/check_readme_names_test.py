@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""The README names check on small trees of its own: each case writes a
+README or two beside a few files and says which names the check must
+refuse (none: it must pass).
+
+    check_readme_names_test.py scripts/check-readme-names
+"""
+
+import sys
+
+from check_tree import run_on_tree
+
+# Files every case's tree holds, so that the names below have something to find.
+TREE = {
+    "src/core/hooks.h": "", "src/core/results.cpp": "", "src/dialog/dlg_window.cpp": "",
+    "src/dialog/widget/dlg_headless.cpp": "", "tests/unit/support/sealed_home.h": "",
+    "tests/gui/run-gui": "", "tests/fixtures/readme/harvest.csv": "", "cmake/orvel.cmake": "",
+}
+
+CASES = [
+    # name, READMEs (path -> text), names the output must refuse, exit code
+    ("names that exist: by path from the top, the README's folder or src/, by tail, by file name, as a module",
+     {"src/dialog/README.md": "`dlg_window.cpp` builds; widget/dlg_headless.cpp stands in;\n"
+                              "core/hooks.h, src/core/results and tests/gui/run-gui;\n"
+                              "unit/support/sealed_home.h, harvest.csv and cmake/orvel.cmake.\n"},
+     [], 0),
+    ("a file that is not there, and a path that is not there, each with its line",
+     {"src/dialog/README.md": "The window:\n`dlg_window_standin.cpp` gives the handles.\n"
+                              "See src/dialog/dlg_gone.h and tests/gui/run-walk.\n"
+                              "Its widgets: widget/README.md.\n"},
+     ["src/dialog/README.md:2: dlg_window_standin.cpp names no file",
+      "src/dialog/README.md:3: src/dialog/dlg_gone.h names no file",
+      "src/dialog/README.md:3: tests/gui/run-walk names no file",
+      "src/dialog/README.md:4: widget/README.md names no file"], 1),
+    ("a file of the name elsewhere does not make a path right",
+     {"tests/README.md": "support/hooks.h and core/sealed_home.h\n"},
+     ["tests/README.md:1: support/hooks.h names no file", "tests/README.md:1: core/sealed_home.h names no file"], 1),
+    ("texts the program reads or writes, patterns and placeholders are passed over",
+     {"src/core/README.md": 'The database "orvel.trk"; tests/scripts/bridges/java*.do and pdf_*_test.cpp;\n'
+                            "<Name>.certified.json; NAME.dlg and BASE/o/orvel1.key.\n"},
+     [], 0),
+    ("only the READMEs of src/ and tests/ are read, and words of no file's extension are no names",
+     {"fuzz/README.md": "`gone.cpp`\n", "src/README.md": "e.g. r(198). and 1.5, the std.dev of x\n"},
+     [], 0),
+]
+
+
+def main():
+    check = sys.argv[1]
+    failed = 0
+    for name, readmes, faults, code in CASES:
+        rc, out = run_on_tree(check, {**TREE, **readmes})
+        missing = [f for f in faults if f not in out]
+        extra = [l for l in out.splitlines() if not any(f in l for f in faults)]
+        if rc != code or missing or extra:
+            failed = 1
+            print(f"{name}: exit {rc} (wanted {code})")
+            for f in missing:
+                print(f"  not named: {f}")
+            for l in extra:
+                print(f"  named besides: {l}")
+    return failed
+
+
+if __name__ == "__main__":
+    sys.exit(main())
