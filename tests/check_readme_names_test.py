@@ -15,14 +15,15 @@ TREE = {
     "src/core/hooks.h": "", "src/core/results.cpp": "", "src/dialog/dlg_window.cpp": "",
     "src/dialog/widget/dlg_headless.cpp": "", "tests/unit/support/sealed_home.h": "",
     "tests/gui/run-gui": "", "tests/fixtures/readme/harvest.csv": "", "cmake/orvel.cmake": "",
+    "tests/scripts/core/readme_session.do": "",
 }
 
 CASES = [
     # name, READMEs (path -> text), names the output must refuse, exit code
-    ("names that exist: by path from the top, the README's folder or src/, by tail, by file name, as a module",
+    ("names that exist: by path from the top, the README's folder or src/, by file name, as a module",
      {"src/dialog/README.md": "`dlg_window.cpp` builds; widget/dlg_headless.cpp stands in;\n"
                               "core/hooks.h, src/core/results and tests/gui/run-gui;\n"
-                              "unit/support/sealed_home.h, harvest.csv and cmake/orvel.cmake.\n"},
+                              "harvest.csv and cmake/orvel.cmake.\n"},
      [], 0),
     ("a file that is not there, and a path that is not there, each with its line",
      {"src/dialog/README.md": "The window:\n`dlg_window_standin.cpp` gives the handles.\n"
@@ -33,15 +34,18 @@ CASES = [
       "src/dialog/README.md:3: tests/gui/run-walk names no file",
       "src/dialog/README.md:4: widget/README.md names no file"], 1),
     ("a file of the name elsewhere does not make a path right",
-     {"tests/README.md": "support/hooks.h and core/sealed_home.h\n"},
+     {"tests/README.md": "unit/support/sealed_home.h, but support/hooks.h and core/sealed_home.h\n"},
      ["tests/README.md:1: support/hooks.h names no file", "tests/README.md:1: core/sealed_home.h names no file"], 1),
     ("texts the program reads or writes, patterns and placeholders are passed over",
      {"src/core/README.md": 'The database "orvel.trk"; tests/scripts/bridges/java*.do and pdf_*_test.cpp;\n'
                             "<Name>.certified.json; NAME.dlg and BASE/o/orvel1.key.\n"},
      [], 0),
-    ("only the READMEs of src/ and tests/ are read, and words of no file's extension are no names",
-     {"fuzz/README.md": "`gone.cpp`\n", "src/README.md": "e.g. r(198). and 1.5, the std.dev of x\n"},
+    ("the top folder's README (the user's guide) is not read, and words of no file's extension are no names",
+     {"README.md": "`gone.cpp`\n", "src/README.md": "e.g. r(198). and 1.5, the std.dev of x\n"},
      [], 0),
+    ("every other folder's README is",
+     {"fuzz/findings/README.md": "| dofile/gone.do | dofile |\n"},
+     ["fuzz/findings/README.md:1: dofile/gone.do names no file"], 1),
 ]
 
 
