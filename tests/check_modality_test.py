@@ -7,7 +7,7 @@ file or two and says which faults the check must name (none: it must pass).
 
 import sys
 
-from check_tree import run_on_tree
+from check_tree import run_cases
 
 CASES = [
     # name, files, faults the output must hold (in any order), exit code
@@ -41,25 +41,8 @@ CASES = [
 ]
 
 
-def run(check, files):
-    return run_on_tree(check, files, ("src/gui",))
-
-
 def main():
-    check = sys.argv[1]
-    failed = 0
-    for name, files, faults, code in CASES:
-        rc, out = run(check, files)
-        missing = [f for f in faults if f not in out]
-        extra = [l for l in out.splitlines() if not any(f in l for f in faults)]
-        if rc != code or missing or extra:
-            failed = 1
-            print(f"{name}: exit {rc} (wanted {code})")
-            for f in missing:
-                print(f"  not named: {f}")
-            for l in extra:
-                print(f"  named besides: {l}")
-    return failed
+    return run_cases(sys.argv[1], CASES, ("src/gui",))
 
 
 if __name__ == "__main__":

@@ -8,7 +8,7 @@ refuse (none: it must pass).
 
 import sys
 
-from check_tree import run_on_tree
+from check_tree import run_cases
 
 # Files every case's tree holds, so that the names below have something to find.
 TREE = {
@@ -50,20 +50,7 @@ CASES = [
 
 
 def main():
-    check = sys.argv[1]
-    failed = 0
-    for name, readmes, faults, code in CASES:
-        rc, out = run_on_tree(check, {**TREE, **readmes})
-        missing = [f for f in faults if f not in out]
-        extra = [l for l in out.splitlines() if not any(f in l for f in faults)]
-        if rc != code or missing or extra:
-            failed = 1
-            print(f"{name}: exit {rc} (wanted {code})")
-            for f in missing:
-                print(f"  not named: {f}")
-            for l in extra:
-                print(f"  named besides: {l}")
-    return failed
+    return run_cases(sys.argv[1], [(name, {**TREE, **readmes}, faults, code) for name, readmes, faults, code in CASES])
 
 
 if __name__ == "__main__":

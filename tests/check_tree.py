@@ -20,3 +20,23 @@ def run_on_tree(check, files, folders=()):
                 f.write(text)
         r = subprocess.run([sys.executable, check, root], capture_output=True, text=True)
         return r.returncode, r.stdout
+
+
+def run_cases(check, cases, folders=()):
+    """Runs the check on each case's tree, a tuple (name, files, faults,
+    exit code): every fault must be named (as part of a line of the output),
+    nothing besides, and the exit code must be the one given. Prints what
+    differs; 1 when a case did, else 0."""
+    failed = 0
+    for name, files, faults, code in cases:
+        rc, out = run_on_tree(check, files, folders)
+        missing = [f for f in faults if f not in out]
+        extra = [l for l in out.splitlines() if not any(f in l for f in faults)]
+        if rc != code or missing or extra:
+            failed = 1
+            print(f"{name}: exit {rc} (wanted {code})")
+            for f in missing:
+                print(f"  not named: {f}")
+            for l in extra:
+                print(f"  named besides: {l}")
+    return failed
