@@ -15,7 +15,15 @@
 #   fit and macros that do not change, and a macro copy (local s `i') nested
 #   in another loop and at a do-file's top level, each against the same loop
 #   in a Tcl proc, with the share of the compiled expressions they asked for
-#   that the cache of compiled expressions served (hits).
+#   that the cache of compiled expressions served (hits);
+#   the loop on scalar() again in the orders that must not change its speed
+#   (after a do-file of the same loop to 10, two lines swapped, the body
+#   indented otherwise, the environment padded by 4 KB), and a loop whose
+#   macro gives another number every pass (local a = `j' * 2, scalar s =
+#   s + `a'), each against Tcl in a proc;
+#   the macro copy and a program called 10^5 times with the session's
+#   standard input a pipe at its end, a pipe still open and a terminal
+#   (input_state.py), each against Tcl in a proc.
 # Usage: peer_loop.sh ORVEL [OLD_ORVEL]: with a second binary (the build
 # before a change, or the one ORVEL_BEFORE names) its figures are taken in
 # the same run, and the two binaries are set side by side. A row whose time
@@ -118,6 +126,32 @@ loop_do copy_nested.do "forvalues j = 1/10 {
 loop_do copy_top.do "forvalues i = 1/1000000 {
     local s \`i'
 }"
+# A program called 10^5 times, and the loops of the input states below.
+loop_do prog_call.do "forvalues i = 1/100000 {
+    f
+}" "capture program drop f
+program define f
+end"
+# The loop on scalar() in the orders that must not change its speed: after
+# a do-file that ran the same loop shape to 10, with two lines swapped,
+# with the body's indent changed (run with the environment padded too,
+# below).
+printf 'scalar i = 0\nwhile scalar(i) < 10 {\n    scalar i = scalar(i) + 1\n}\n' > "$dir/pre10.do"
+loop_do scalar_fn_after.do "scalar i = 0
+while scalar(i) < 1000000 {
+    scalar i = scalar(i) + 1
+}" "quietly do pre10.do"
+printf 'timer clear 1\nscalar i = 0\ntimer on 1\nwhile scalar(i) < 1000000 {\n    scalar i = scalar(i) + 1\n}\ntimer off 1\ntimer list 1\n' > "$dir/scalar_fn_swapped.do"
+loop_do scalar_fn_indent.do "scalar i = 0
+while scalar(i) < 1000000 {
+  scalar i = scalar(i) + 1
+}"
+# A macro whose value changes every pass, read by the next line.
+loop_do macro_pass.do "scalar s = 0
+forvalues j = 1/100000 {
+    local a = \`j' * 2
+    scalar s = s + \`a'
+}"
 # Each Tcl form prints its own seconds.
 cat > "$dir/loop_line.tcl" <<'TCL'
 set t0 [clock microseconds]; set i 0; while {$i < 1000000} { set i [expr {$i + 1}] }; puts [format %.4f [expr {([clock microseconds] - $t0) / 1e6}]]
@@ -185,6 +219,14 @@ tcl_proc_do copy_nested_proc.tcl '    for {set j 1} {$j <= 10} {incr j} {
         for {set i 1} {$i <= 100000} {incr i} { set s $i }
     }'
 tcl_proc_do copy_proc.tcl '    for {set i 1} {$i <= 1000000} {incr i} { set s $i }'
+printf 'proc f {} {}\n' > "$dir/call_proc.tcl"
+tcl_proc_do call_body.tcl '    for {set i 1} {$i <= 100000} {incr i} { f }'
+cat "$dir/call_body.tcl" >> "$dir/call_proc.tcl"
+tcl_proc_do macro_pass_proc.tcl '    set s 0
+    for {set j 1} {$j <= 100000} {incr j} {
+        set a [expr {$j * 2}]
+        set s [expr {$s + $a}]
+    }'
 
 tcl_line() { tclsh < "$dir/loop_line.tcl"; }
 tcl_abs() { tclsh "$dir/abs_proc.tcl"; }
@@ -194,6 +236,8 @@ tcl_coef() { tclsh "$dir/coef_proc.tcl"; }
 tcl_macro() { tclsh "$dir/macro_proc.tcl"; }
 tcl_copy_nested() { tclsh "$dir/copy_nested_proc.tcl"; }
 tcl_copy() { tclsh "$dir/copy_proc.tcl"; }
+tcl_call() { tclsh "$dir/call_proc.tcl"; }
+tcl_macro_pass() { tclsh "$dir/macro_pass_proc.tcl"; }
 tcl_incr() { tclsh "$dir/incr_proc.tcl"; }
 tcl_for() { tclsh "$dir/for_proc.tcl"; }
 tcl_proc() { tclsh "$dir/loop_proc.tcl"; }
@@ -293,12 +337,34 @@ rows=(
   "while \`i' < \`n' local i = \`i' + 1 (macro unchanged) vs tclsh in a proc (goal 2)|local_macro.do|tcl_macro"
   "macro copy local s \`i' nested in another loop, 10 x 10^5 vs tclsh set s \$i in a proc (goal 2)|copy_nested.do|tcl_copy_nested"
   "macro copy local s \`i' at a do-file's top level, 10^6 vs tclsh set s \$i in a proc (goal 2)|copy_top.do|tcl_copy"
+  "while scalar(i) < 10^6 after a do-file of the same loop to 10 vs tclsh in a proc (goal 2)|scalar_fn_after.do|tcl_proc"
+  "while scalar(i) < 10^6 with two lines swapped vs tclsh in a proc (goal 2)|scalar_fn_swapped.do|tcl_proc"
+  "while scalar(i) < 10^6 with the body indented by 2 vs tclsh in a proc (goal 2)|scalar_fn_indent.do|tcl_proc"
+  "forvalues j = 1/10^5 local a = \`j' * 2, scalar s = s + \`a' vs tclsh in a proc (goal 2)|macro_pass.do|tcl_macro_pass"
+)
+# The rows taken with the session's standard input in each state: a pipe
+# closed once read, a pipe still open (a front end driving orvel -q), a
+# terminal.
+input_rows=(
+  "macro copy local s \`i' at a do-file's top level, 10^6 vs tclsh set s \$i in a proc (goal 2)|copy_top.do|tcl_copy"
+  "program called 10^5 times vs tclsh proc call in a proc (goal 2)|prog_call.do|tcl_call"
 )
 run_rows() {
-  local prefix=$1 row label dofile peer
+  local prefix=$1 row label dofile peer state
   for row in "${rows[@]}"; do
     IFS='|' read -r label dofile peer <<< "$row"
     checked peer_compare "$prefix$label" "$dofile" "$peer"
+  done
+  # The loop on scalar() once more with the environment padded, which moves
+  # where the session's memory lies.
+  PEER_LOOP_PADDING=$(printf '%*s' 4099 '' | tr ' ' x) checked peer_compare \
+    "${prefix}while scalar(i) < 10^6 with the environment padded by 4 KB vs tclsh in a proc (goal 2)" scalar_fn.do tcl_proc
+  local -A input_name=([closed]="a pipe at its end" [open]="a pipe still open" [terminal]="a terminal")
+  for state in closed open terminal; do
+    for row in "${input_rows[@]}"; do
+      IFS='|' read -r label dofile peer <<< "$row"
+      ORVEL_INPUT=$state checked peer_compare "$prefix$label, input ${input_name[$state]}" "$dofile" "$peer"
+    done
   done
 }
 

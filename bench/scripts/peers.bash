@@ -10,7 +10,11 @@
 #                              folder, its output discarded (the data sets
 #                              the timed runs and the peers read)
 #   orvel_timer DOFILE [N]     seconds of timer N (default 1) of DOFILE, run
-#                              in the scratch folder
+#                              in the scratch folder; the session's standard
+#                              input is a pipe closed once its line is read,
+#                              or as ORVEL_INPUT names it (input_state.py):
+#                              closed, open (a pipe still open while the
+#                              do-file runs) or terminal
 #   peer_compare LABEL DOFILE CMD...
 #                              BENCH_RUNS (default 5) turns of the do-file's
 #                              timer 1 and of CMD (which prints its own
@@ -47,10 +51,14 @@ orvel_do() {
 
 # A do-file that lists timer N more than once prints nothing here: which
 # listing would be the time is not known, and need_time refuses the turn.
+bench_scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 orvel_timer() {
   local n=${2:-1}
-  (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q) |
-    awk -v t="$n:" '$1 == t { v = $NF; k++ } END { if (k == 1) print v }'
+  if [ -n "${ORVEL_INPUT:-}" ]; then
+    (cd "$dir" && HOME="$dir" "$py" "$bench_scripts/input_state.py" "$ORVEL_INPUT" "$orvel" "$1")
+  else
+    (cd "$dir" && printf 'do %s\n' "$1" | HOME="$dir" "$orvel" -q)
+  fi | awk -v t="$n:" '$1 == t { v = $NF; k++ } END { if (k == 1) print v }'
 }
 
 orvel_threads() {

@@ -132,7 +132,7 @@ int32_t java_frame_set_obs(dsadf* ds, int64_t n)
 {
     const int64_t have = java_frame_nobs(ds);
     const int64_t limit = std::min<int64_t>(ds_obs_limit(ds), SYN_OBS_MAX);
-    if (int32_t rc = syn_check_obsno("obs", n, have, limit)) return rc;
+    if (int32_t rc = syn_check_obs_total("obs", n, have, limit)) return rc;
     return ds_add_obs(ds, n - have, 1);
 }
 

@@ -117,7 +117,7 @@ int32_t set_obs(int64_t n)
 {
     const int64_t have = ds_N;
     const int64_t limit = std::min<int64_t>(dm_obs_limit(), SYN_OBS_MAX);
-    if (int32_t rc = syn_check_obsno("obs", n, have, limit)) return rc;
+    if (int32_t rc = syn_check_obs_total("obs", n, have, limit)) return rc;
     // The new observations are missing and outside the estimation sample;
     // the counters move as for set obs.
     return dm_obs_add(n - have);

@@ -43,6 +43,22 @@ std::string odbc_mask_password(std::string msg)
 
 // ---- Session --------------------------------------------------------------------
 
+odbc_utf8_ctype::odbc_utf8_ctype()
+{
+    // Made once and kept for the run: every command uses the same one.
+    static const locale_t utf8 = [] {
+        for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"})
+            if (locale_t l = newlocale(LC_CTYPE_MASK, name, static_cast<locale_t>(nullptr))) return l;
+        return static_cast<locale_t>(nullptr);
+    }();
+    if (utf8) old_ = uselocale(utf8);
+}
+
+odbc_utf8_ctype::~odbc_utf8_ctype()
+{
+    if (old_) uselocale(old_);
+}
+
 int32_t odbc_session_open(odbc_session& s)
 {
     const odbc_fn_table& m = odbc_mgr;
@@ -296,9 +312,16 @@ SQLRETURN odbc_get_info_text(odbc_session& s, SQLUSMALLINT item, std::string* ou
 std::u16string odbc_to_utf16(const std::string& s)
 {
     std::u16string out;
-    out.reserve(s.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const long n = static_cast<long>(s.size());
+    odbc_to_utf16(s.data(), s.size(), out);
+    return out;
+}
+
+void odbc_to_utf16(const char* s, size_t size, std::u16string& out)
+{
+    out.clear();
+    out.reserve(size);
+    const auto* p = reinterpret_cast<const unsigned char*>(s);
+    const long n = static_cast<long>(size);
     for (long i = 0; i < n;) {
         int32_t cp;
         i = u8_next_general(p, n, i, &cp);
@@ -312,7 +335,6 @@ std::u16string odbc_to_utf16(const std::string& s)
             out += static_cast<char16_t>(cp);
         }
     }
-    return out;
 }
 
 std::string odbc_from_utf16(const SQLWCHAR* w, int64_t n)

@@ -3,6 +3,7 @@
 // connection string, the connection step, the diagnostics of a failed call
 // and the calls whose strings go ANSI or UTF-16 by the command's wide mode.
 #pragma once
+#include <clocale>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -46,6 +47,24 @@ struct odbc_session {
     SQLHSTMT stmt = nullptr;
     bool connected = false;
     bool wide = false;  // the W entry points with UTF-16 strings
+};
+
+// The character set of the calling thread's LC_CTYPE made UTF-8 while it
+// lives. A driver manager that stands between the W entry points and a
+// driver that takes only ANSI strings converts the strings (statements,
+// column and table names) by that character set, read when it connects;
+// the program's ANSI text is UTF-8 whatever the user's locale, and under
+// the C locale the manager would cut every UTF-16 unit to a byte. Where no
+// UTF-8 locale exists the thread keeps its own.
+class odbc_utf8_ctype {
+public:
+    odbc_utf8_ctype();
+    ~odbc_utf8_ctype();
+    odbc_utf8_ctype(const odbc_utf8_ctype&) = delete;
+    odbc_utf8_ctype& operator=(const odbc_utf8_ctype&) = delete;
+
+private:
+    locale_t old_ = nullptr;
 };
 
 // Allocates the environment (ODBC 3) and the connection handle: 0, or 682
@@ -117,6 +136,8 @@ SQLRETURN odbc_get_info_text(odbc_session& s, SQLUSMALLINT item, std::string* ou
 // Converts UTF-8 to UTF-16 (terminated) and back; invalid input is replaced
 // by U+FFFD. n < 0: up to the terminator.
 std::u16string odbc_to_utf16(const std::string& s);
+// The same for n bytes at s into out, whose room is kept from call to call.
+void odbc_to_utf16(const char* s, size_t n, std::u16string& out);
 std::string odbc_from_utf16(const SQLWCHAR* w, int64_t n = -1);
 
 // ---- __ODBC_INFO --------------------------------------------------------------

@@ -360,10 +360,12 @@ int32_t io_bf_close(io_bfile* f)
             r = io_bf_flush(f);
         }
         if (r < 0) {
-            if (f->erase_on_failure) f->failed = 1;
+            if (f->erase_on_failure || f->staged) f->failed = 1;
             result = static_cast<int32_t>(-r);
         }
-    } else if (f->erase_on_failure) {
+    } else if (f->erase_on_failure || f->staged) {
+        // A temporary that failed to take every byte never replaces the
+        // target, whatever the writer asked.
         f->failed = 1;
     }
 

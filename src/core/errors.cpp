@@ -880,6 +880,17 @@ void err_more_vars(uint32_t k_max)
     out_ovtx("{p_end}\n");
 }
 
+void err_more_obs(int64_t limit)
+{
+    if (limit >= 2147483620) return;
+    out_level_scope lv(OUT_ERROR);
+    out_ovtx("{p 4 4 2}\n");
+    out_ovtx("In this Orvel, {bf:_dsasys Nmax} {it:#}, typed while no data\n");
+    out_ovtx("are in memory (in a profile, say), allows up to {it:#} - 1\n");
+    out_ovtx("observations.\n");
+    out_ovtx("{p_end}\n");
+}
+
 int32_t err_note_no_obs()
 {
     out_level = OUT_TEXT;

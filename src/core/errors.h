@@ -40,6 +40,10 @@ int32_t err_note_no_obs();
 // The paragraph, at the error level, that says how this program allows
 // more variables than k_max (when below 32,767): _dsasys Kmax.
 void err_more_vars(uint32_t k_max);
+// The paragraph, at the error level, that says how this program allows
+// more observations than limit, the most the data may hold (when below
+// 2,147,483,620): _dsasys Nmax.
+void err_more_obs(int64_t limit);
 int32_t err_brace_code(char brace);
 int32_t err_brace_missing();
 int32_t err_dsa_rc(int status);

@@ -276,6 +276,14 @@ void file_temp_guard_signals()
     }
 }
 
+void file_size_limit_fails_writes()
+{
+    struct sigaction sa {};
+    sa.sa_handler = SIG_IGN;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGXFSZ, &sa, nullptr);
+}
+
 int file_temp_commit(int fd, const std::string& temp, const std::string& path, mode_t mode, bool no_replace)
 {
     bool ok = true;

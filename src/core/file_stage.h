@@ -46,6 +46,10 @@ void file_temp_remove(const std::string& temp);
 // the process's files in the temporary directory (util_tmpfiles_remove_own),
 // before they end the process (the target stays as it was); at start-up.
 void file_temp_guard_signals();
+// Makes a write past the file-size limit (RLIMIT_FSIZE) fail with EFBIG,
+// as one on a full disk does, instead of ending the process with SIGXFSZ;
+// at start-up. Programs the engine starts get the signal's default back.
+void file_size_limit_fails_writes();
 
 // Completes a temporary: gives it mode (through fd when it is open, which
 // is then closed, else by name) and renames it over path; with no_replace

@@ -636,6 +636,9 @@ int orvel_main(int argc, char** argv)
     init_process(argc > 0 ? argv[0] : nullptr);
     // Ended from outside, the program leaves no half-written file behind.
     file_temp_guard_signals();
+    // Past a file-size limit a write fails like one on a full disk: the
+    // writer says so and the data in memory stay.
+    file_size_limit_fails_writes();
     st.args.assign(argv, argv + argc);
 
     // A start from a command line is one whose arguments hold a command;

@@ -434,13 +434,7 @@ void ds_msg_obs(const dsadf* ds)
     }
     out_ovtx("you have enough memory.\n");
     out_ovtx("{p_end}\n");
-    if (nmax < 2147483621u) {
-        out_ovtx("{p 4 4 2}\n");
-        out_ovtx("In this Orvel, {bf:_dsasys Nmax} {it:#}, typed while no data\n");
-        out_ovtx("are in memory (in a profile, say), allows up to {it:#} - 1\n");
-        out_ovtx("observations.\n");
-        out_ovtx("{p_end}\n");
-    }
+    err_more_obs(nmax ? static_cast<int64_t>(nmax) - 1 : 0);
 }
 
 void ds_msg_width(const dsadf* ds)

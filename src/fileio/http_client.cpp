@@ -351,6 +351,63 @@ struct reader {
     }
 };
 
+// A chunk's size line: hex digits, then blanks, extensions after ";" or
+// the line end. -1 when it is none.
+int64_t chunk_size(const std::string& line)
+{
+    size_t k = 0;
+    int64_t size = 0;
+    while (k < line.size() && isxdigit(static_cast<unsigned char>(line[k]))) {
+        // Fifteen hex digits are far past any file; more are damage.
+        if (k == 15) return -1;
+        const char ch = static_cast<char>(tolower(static_cast<unsigned char>(line[k])));
+        size = size * 16 + (isdigit(static_cast<unsigned char>(ch)) ? ch - '0' : ch - 'a' + 10);
+        ++k;
+    }
+    if (k == 0) return -1;
+    while (k < line.size() && (line[k] == ' ' || line[k] == '\t')) ++k;
+    if (k < line.size() && line[k] != ';' && line[k] != '\n') return -1;
+    return size;
+}
+
+// A body sent in chunks: each size line, its bytes and their line end,
+// until the chunk of size 0 and the trailer lines after it. Only the
+// chunks' bytes reach the file; damaged framing, or a reply that ends
+// inside a chunk or before the last one, is an error.
+int copy_chunked(reader& r, int out_fd)
+{
+    std::string line;
+    for (;;) {
+        if (int rc = r.line(&line)) return rc;
+        const int64_t size = chunk_size(line);
+        if (size < 0) return HTTP_BAD_CHUNK;
+        if (size == 0) break;
+        for (int64_t left = size; left > 0;) {
+            if (r.pos >= r.n) {
+                const int k = r.fill();
+                if (k < 0) return -k;
+                if (k == 0) return HTTP_SHORT;
+                util_poll_tick();
+                if (break_flag) return HTTP_BREAK;
+            }
+            const int m = static_cast<int>(std::min<int64_t>(left, r.n - r.pos));
+            if (file_write_sticky(out_fd, r.buf + r.pos, m)) return HTTP_WRITE;
+            r.pos += m;
+            left -= m;
+        }
+        if (int rc = r.line(&line)) return rc;
+        if (line != "\n") return HTTP_BAD_CHUNK;
+    }
+    // The trailer: header lines up to a blank one. A reply that ends
+    // after its last chunk has lost nothing of the body.
+    for (;;) {
+        const int rc = r.line(&line);
+        if (rc == HTTP_SHORT) return 0;
+        if (rc) return rc;
+        if (line == "\n") return 0;
+    }
+}
+
 int get(http_conn* c, bool report)
 {
     out_status_msg("looking up host...");
@@ -400,6 +457,7 @@ int http_read_reply(http_conn* c)
     if (status >= 400 && status <= 499) return 400;
     const bool redirect = status == 301 || status == 302;
     int64_t length = -1;  // -1 unknown
+    bool chunked = false, other_coding = false;
     for (;;) {
         if (int rc = next_line()) return rc;
         if (break_flag) return HTTP_BREAK;
@@ -413,6 +471,20 @@ int http_read_reply(http_conn* c)
                 redirect_target = t;
                 return status;
             }
+        } else if (line.compare(0, 18, "transfer-encoding:") == 0) {
+            // Codings in the order applied: the body is read only when
+            // chunked is the one coding besides identity.
+            std::string v = line.substr(18);
+            for (size_t at = 0; at <= v.size();) {
+                size_t comma = v.find(',', at);
+                if (comma == std::string::npos) comma = v.size();
+                std::string t = v.substr(at, comma - at);
+                const size_t b = t.find_first_not_of(" \t\r\n"), e = t.find_last_not_of(" \t\r\n");
+                t = b == std::string::npos ? "" : t.substr(b, e - b + 1);
+                if (t == "chunked") chunked = true;
+                else if (!t.empty() && t != "identity") other_coding = true;
+                at = comma + 1;
+            }
         } else if (line.compare(0, 16, "content-length: ") == 0) {
             const char* p = line.c_str() + 16;
             size_t k = 0;
@@ -424,6 +496,14 @@ int http_read_reply(http_conn* c)
     if (redirect) {
         redirect_target.clear();
         return status;
+    }
+    if (other_coding) return HTTP_BAD_CODING;
+    if (chunked) {
+        // The length a chunked reply gives is not the body's.
+        c->content_length = 0;
+        const int rc = copy_chunked(r, c->out_fd);
+        if (rc == 0) out_status_msg("done");
+        return rc;
     }
     c->content_length = length < 0 ? 0 : length;
     if (length > 0) {
@@ -538,6 +618,14 @@ int32_t http_err_rc(int code, const char* name, int quiet)
         if (!quiet) {
             out_level_scope lv(OUT_ERROR);
             out_text("line too long from server\n");
+        }
+        return 691;
+    case HTTP_BAD_CHUNK:
+    case HTTP_BAD_CODING:
+        if (!quiet) {
+            out_level_scope lv(OUT_ERROR);
+            out_text(code == HTTP_BAD_CHUNK ? "invalid chunked reply from server\n"
+                                            : "reply from server in a transfer coding not understood\n");
         }
         return 691;
     case HTTP_WRITE: return quiet ? 699 : file_error(699, nullptr);

@@ -26,6 +26,8 @@ enum : int {
     HTTP_PROXY_SEND = 19,
     HTTP_NO_PROXY = 20,
     HTTP_TIMEOUT = 21,
+    HTTP_BAD_CHUNK = 22,     // a chunked body whose framing is damaged
+    HTTP_BAD_CODING = 23,    // a transfer coding other than chunked
 };
 
 constexpr size_t HTTP_PATH_MAX = 2048;

@@ -74,20 +74,34 @@ int32_t write_empty_sections(io_bfile* f, dta_hdr* h, const post_rec* p)
     return dta_write_end(f, h);
 }
 
-// Writes the file a new posting starts with. The writer stages it beside
-// the target and puts it in place only when complete, so a failure leaves
-// no file and an existing one untouched.
-int32_t create_file(const post_rec* p, bool replace)
+// Starts the file of a new posting: a complete file of no observations,
+// staged beside the target and kept open.
+int32_t create_file(post_rec* p, bool replace)
 {
-    return dta_create_file(p->path, replace, [p](io_bfile* f) {
-        dta_hdr h;
-        dta_hdr_init_write(&h);
-        h.release = 118;
-        h.K = static_cast<int16_t>(p->nvars);
-        h.N = 0;
-        h.label[0] = 0;
-        return write_empty_sections(f, &h, p);
-    });
+    int32_t rc = 0;
+    io_bfile* f = dta_create_open(p->path, replace, &rc);
+    if (!f) return rc;
+    dta_hdr h;
+    dta_hdr_init_write(&h);
+    h.release = 118;
+    h.K = static_cast<int16_t>(p->nvars);
+    h.N = 0;
+    h.label[0] = 0;
+    if ((rc = write_empty_sections(f, &h, p))) {
+        dta_create_abandon(f);
+        return rc;
+    }
+    p->file = f;
+    return 0;
+}
+
+// Frees a posting whose file failed: nothing of it is left.
+int32_t abandon(post_rec* p, int32_t rc)
+{
+    if (p->file) dta_create_abandon(p->file);
+    p->file = nullptr;
+    obj_free(p);
+    return rc;
 }
 
 }  // namespace
@@ -122,6 +136,7 @@ int32_t post_open(const char* name, const post_var* vars, int32_t n, int32_t eve
 
     auto* p = static_cast<post_rec*>(obj_new(name, OBJ_POSTFILE, 0, payload_size(n, block, width)));
     if (!p) return 950;
+    p->file = nullptr;
     p->nvars = n;
     p->block = block;
     p->width = static_cast<int32_t>(width);
@@ -172,24 +187,23 @@ int32_t post_flush(post_rec* p)
     if (p->buffered == 0) return 0;
     const int32_t n = p->buffered;
     p->buffered = 0;
-    return dta_append_records(p->path, buffer_of(p), n, p->width);
+    return dta_append_records(p->file, buffer_of(p), n, p->width);
 }
 
 int32_t post_commit(post_rec* p)
 {
     if (++p->buffered < p->block) return 0;
-    if (int32_t rc = post_flush(p)) {
-        obj_free(p);
-        return rc;
-    }
+    if (int32_t rc = post_flush(p)) return abandon(p, rc);
     return 0;
 }
 
 int32_t post_close(post_rec* p)
 {
-    const int32_t rc = post_flush(p);
+    if (int32_t rc = post_flush(p)) return abandon(p, rc);
+    io_bfile* f = p->file;
+    p->file = nullptr;
     obj_free(p);
-    return rc;
+    return dta_create_finish(f);
 }
 
 void post_close_all()

@@ -2,13 +2,18 @@
 //
 // A posting is a named object of kind OBJ_POSTFILE (the posting's name is
 // the object's name). It holds the variables' names, storage types and
-// offsets, the path of its file and a buffer of observations not yet
-// written. Opening a posting writes a complete release-118 file of no
-// observations; each time the buffer holds the blocking factor of
-// observations they are appended to the file (dta_append_records), so the
-// file is a valid dataset after every block, and a failed append leaves it
-// as it was after the last block. Any number of postings may be open, each
-// under its own name, until they are closed or the program ends.
+// offsets, the path of its file, the open file and a buffer of
+// observations not yet written. The file is written under a private
+// temporary name beside its target (core/file_stage.h) for as long as the
+// posting is open: opening writes a complete release-118 file of no
+// observations there, each time the buffer holds the blocking factor of
+// observations they are appended to it (dta_append_records), and closing
+// the posting renames it over the target. A failed write loses the
+// temporary and closes the posting: the target is then as it was before
+// postfile (absent, or the old file that replace would have replaced), so
+// that no file that reads as whole ever holds part of what was posted. Any
+// number of postings may be open, each under its own name, until they are
+// closed or the program ends.
 //
 // Functions return a return code (0 = success) after their own message.
 #pragma once
@@ -26,7 +31,9 @@ struct post_var {
 
 // The payload of a posting (followed in its object by the variables'
 // offsets, types and names and the observation buffer).
+struct io_bfile;
 struct post_rec {
+    io_bfile* file;    // the temporary being written
     int32_t nvars;
     int32_t block;     // observations buffered before they are written
     int32_t width;     // bytes of one observation
@@ -61,9 +68,10 @@ void post_put_str(post_rec* p, int32_t i, const char* bytes, int64_t len);
 int32_t post_commit(post_rec* p);
 
 // Writes the buffered observations to the file (nothing when there are
-// none).
+// none); a failure leaves the file unfinished, for post_close to abandon.
 int32_t post_flush(post_rec* p);
-// Writes what is buffered and closes the posting; the write's code.
+// Writes what is buffered, puts the file in place and closes the posting;
+// the code of what failed (nothing then takes the target's name).
 int32_t post_close(post_rec* p);
 // The same for every open posting (the end of the run, postutil clear).
 void post_close_all();

@@ -20,23 +20,28 @@ struct kept_kind {
 constexpr kept_kind kept_kinds[] = {
     {OBJ_VALUE_LABEL, 51}, {OBJ_VAR_LABEL, 52}, {OBJ_CHAR, 53}, {OBJ_BCAL, 54}};
 
-void set_aside()
+// The kinds a load replaces: all of them, or all but the value labels
+// (the first) when they stay whatever the load does.
+const kept_kind* kinds_from(bool keep_value_labels) { return kept_kinds + (keep_value_labels ? 1 : 0); }
+const kept_kind* const kinds_end = kept_kinds + sizeof kept_kinds / sizeof kept_kinds[0];
+
+void set_aside(const kept_kind* from)
 {
-    for (const kept_kind& k : kept_kinds) obj_retype_all(k.kind, k.aside);
+    for (const kept_kind* k = from; k != kinds_end; ++k) obj_retype_all(k->kind, k->aside);
 }
 
 // The load failed: what it made goes, what was set aside comes back.
-void put_back()
+void put_back(const kept_kind* from)
 {
-    for (const kept_kind& k : kept_kinds) {
-        obj_free_type(k.kind);
-        obj_retype_all(k.aside, k.kind);
+    for (const kept_kind* k = from; k != kinds_end; ++k) {
+        obj_free_type(k->kind);
+        obj_retype_all(k->aside, k->kind);
     }
 }
 
-void drop_aside()
+void drop_aside(const kept_kind* from)
 {
-    for (const kept_kind& k : kept_kinds) obj_free_type(k.aside);
+    for (const kept_kind* k = from; k != kinds_end; ++k) obj_free_type(k->aside);
 }
 
 // An empty started dataset tuned as like (its limits, segment size and
@@ -66,15 +71,17 @@ int32_t load_file(void* path)
 
 }  // namespace
 
-int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_read, bool* replaced)
+int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_read, bool* replaced,
+                            bool keep_value_labels)
 {
+    const kept_kind* kinds = kinds_from(keep_value_labels);
     if (replaced) *replaced = false;
     dsadf* old = ds_current;
     int32_t rc = 0;
     dsadf* fresh = dataset_like(old, &rc);
     if (!fresh) return rc;
     const int32_t changed = ds_change_count;
-    set_aside();
+    set_aside(kinds);
     ds_make_current(fresh);
     {
         // Views and the like keep to the data set aside while the new ones
@@ -85,7 +92,7 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_rea
     // A Break (code 1) abandons the read, whatever it had read.
     if (rc == 0 || (keep_read && rc != 1 && ds_N > 0)) {
         if (replaced) *replaced = true;
-        drop_aside();
+        drop_aside(kinds);
         if (!old) return rc;
         // The new data move into the old dataset object, which is the one
         // the rest of the engine knows, and the old data go with the other.
@@ -99,7 +106,7 @@ int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_rea
         ds_note_vars_replaced(old);
         return rc;
     }
-    put_back();
+    put_back(kinds);
     ds_make_current(old);
     ds_free(fresh);
     ds_change_count = changed;

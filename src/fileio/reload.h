@@ -28,5 +28,8 @@ int32_t fio_reload(const char* path, int tries);
 // observations (a reader that stopped part way keeps what it read);
 // otherwise everything is as it was before the call. fill's code;
 // *replaced (when given) tells whether the new data took the place of the
-// old.
-int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_read = false, bool* replaced = nullptr);
+// old. With keep_value_labels the value-label sets are not set aside: they
+// stay in memory whatever the load does, as a clear that spares them
+// leaves them.
+int32_t fio_replace_dataset(int32_t (*fill)(void* arg), void* arg, bool keep_read = false, bool* replaced = nullptr,
+                            bool keep_value_labels = false);

@@ -109,13 +109,19 @@ int help_read_line(help_line_reader& r, char* dst, int cap)
     return line ? n : -1;
 }
 
-bool help_read_whole_line(help_line_reader& r, std::string& dst)
+int help_read_whole_line(help_line_reader& r, std::string& dst)
 {
     dst.clear();
-    return read_line_bytes(r, [&](char c) {
+    bool too_long = false;
+    const bool line = read_line_bytes(r, [&](char c) {
+        if (dst.size() >= HELP_LINE_MAX) {
+            too_long = true;
+            return false;
+        }
         dst.push_back(c);
         return true;
     });
+    return too_long ? -1 : line ? 1 : 0;
 }
 
 void help_topic_name(char* dst, const char* text, int size)
@@ -192,7 +198,13 @@ int32_t help_print_file(io_bfile* f, int depth)
         // The reading ends at the end of the file, or on the file's own
         // failure (a Break while the read waited on a stream): that is
         // the help's code, never a help shown whole.
-        if (!help_read_whole_line(*r, raw)) return f->rc;
+        const int got = help_read_whole_line(*r, raw);
+        if (got == 0) return f->rc;
+        if (got < 0) {
+            out_level_scope lv(OUT_ERROR);
+            out_textf("help file %s has a line longer than %zu bytes\n", f->path, HELP_LINE_MAX);
+            return 611;
+        }
         // Tabs to the next multiple of 8.
         line.clear();
         for (const char c : raw) {

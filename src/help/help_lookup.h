@@ -22,8 +22,12 @@ struct help_line_reader {
 // Reads the next line (at most cap - 1 bytes, NUL-terminated) into dst;
 // its length, or -1 at the end of the file.
 int help_read_line(help_line_reader& r, char* dst, int cap);
-// Reads the next line whole into dst; false at the end of the file.
-bool help_read_whole_line(help_line_reader& r, std::string& dst);
+// The longest line a help file may hold: far past any paragraph written as
+// one line, and a bound on what a stream without line ends can take.
+constexpr size_t HELP_LINE_MAX = size_t{1} << 22;
+// Reads the next line whole into dst: 1, 0 at the end of the file, -1 when
+// the line passes HELP_LINE_MAX bytes (dst then holds its first ones).
+int help_read_whole_line(help_line_reader& r, std::string& dst);
 
 // Refills the block of a buffered reader (help_line_reader or a reader with
 // the same f, block, pos, len and eof); false once the file is exhausted.

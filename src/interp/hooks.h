@@ -211,6 +211,11 @@ struct discard_hooks_t {
     // read afresh from their files at their next use; the user's own
     // functions and variables stay. Filled by: trelm_install.
     void (*trelm_discard)() = nullptr;
+    // Drops what the matrix language stores under an ado-file's namespace
+    // (the functions, structures and classes its trelm blocks compiled),
+    // when the file's programs are dropped or its load fails. Filled by:
+    // trelm_install.
+    void (*trelm_drop_namespace)(const char* ns) = nullptr;
     // Drops every serset (graph data set). Filled by: graph_install.
     void (*graph_discard)() = nullptr;
     // Asks the Java virtual machine, when one runs, to collect garbage (no

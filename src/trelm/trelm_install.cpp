@@ -31,6 +31,8 @@ void trelm_install()
     // discard: functions autoloaded from object files and libraries are
     // read afresh at their next use.
     discard_hooks.trelm_discard = tl_unload_autoloaded;
+    // What an ado-file compiled goes with its programs.
+    discard_hooks.trelm_drop_namespace = tl_drop_namespace;
     engine_hooks.trelm_reset = tl_session_reset;
     // Views read their factor-variable tables until those are swept.
     matrix_hooks.fv_view_tables_freed = tl_views_drop_contexts;

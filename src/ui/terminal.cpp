@@ -6,11 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "core/events.h"
@@ -32,6 +34,7 @@ struct terminal_state {
     struct termios busy {};      // while commands run: lines, no echo
     struct termios editing {};   // what the editor starts from (it echoes only when this does)
     std::string pending;         // piped input not yet queued
+    int64_t looked_ms = 0;       // when a running command last looked at piped input
     bool input_eof = false;
     bool one_line = false;       // piped lines go to the queue one at a time
     std::string partial;         // text of the current screen line already written
@@ -168,6 +171,23 @@ void queue_piped_lines()
     }
 }
 
+// While a command runs, the engine pumps events as often as every pass of
+// a loop, and lines read ahead then only wait in the queue: a pipe still
+// open is looked at once per polltime milliseconds of the coarse clock
+// (read without a system call), not at every pass, where a look would cost
+// the loop's pass many times over. A read that waits for a line looks at
+// once (key_pumping).
+bool input_look_due()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    const int64_t ms = static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    if (ts.looked_ms != 0 && ms - ts.looked_ms >= 0 && ms - ts.looked_ms < std::max<int64_t>(polltime, 1))
+        return false;
+    ts.looked_ms = ms;
+    return true;
+}
+
 // Input that is not edited here: a pipe, a file, or a terminal whose output
 // goes elsewhere (the terminal then edits each line itself).
 void pump_lines()
@@ -181,6 +201,7 @@ void pump_lines()
         queue_piped_lines();
         return;  // read more only once the queued lines are taken
     }
+    if (!key_pumping && !input_look_due()) return;
     if (!wait_readable(STDIN_FILENO, key_pumping ? key_wait_ms() : 0)) return;
     char buf[65536];
     ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
@@ -486,6 +507,7 @@ void terminal_new_input()
 {
     flush_out();
     ts.pending.clear();
+    ts.looked_ms = 0;
     ts.input_eof = false;
     ts.partial.clear();
     ts.preset.clear();

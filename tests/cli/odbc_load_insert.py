@@ -10,8 +10,14 @@
 # type does not bound (SQLite keeps any value in any column); it is made by
 # the sqlite3 program itself, as are the read-backs of what odbc insert
 # wrote, so that Orvel's reading and writing are checked against the
-# database's own. ODBC_SCRATCH names the scratch folder for the do-files.
+# database's own. reserved.sql in the scratch folder is a select with a
+# column named by each word the variable creator refuses, read from its
+# tables in the source. "table" is the database of table.do; "stepped" is
+# "test" read a row at each fetch, so that an error of the SQL comes with
+# the row that makes it rather than with the statement. ODBC_SCRATCH
+# names the scratch folder for the do-files.
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -68,11 +74,28 @@ insert into kinds values (70000, 9223372036854775807, 12345678.125, 1.5, 0.1, 30
 insert into kinds values (1, 'x', 'y', 'z', 'w', 3.7, 1);
 create table bigs (b bigint);
 insert into bigs values (-5), (9007199254740966), (-9007199254740992), (NULL);
+create table edges (b bigint, u unsigned big int);
+insert into edges values (-9007199254740993, -9007199254740993), (-9007199254740992, -9007199254740992),
+  (-9007199254740991, -9007199254740991), (9007199254740965, 9007199254740965), (9007199254740966, 9007199254740966),
+  (9007199254740967, 9007199254740967), (9007199254740991, 9007199254740991), (9007199254740992, 9007199254740992),
+  (9007199254740993, 9007199254740993);
 create table declared (b bigint, dc decimal(10,2), ub unsigned big int, n numeric(5));
 insert into declared values (9007199254740966, 12345678.25, 9007199254740966, 7), (-5, 0.1, 3, NULL);
 create table reals (r real);
 insert into reals values (0.5), (-1e308), (1e308), (9e999), (5e-324), (NULL);
 """
+
+
+def refused_names():
+    """The names the variable creator refuses as words, from its own tables:
+    the reserved names, the syntax words and _cons."""
+    with open(os.path.join(os.path.dirname(HERE), "..", "src", "interp", "syntax", "names.cpp")) as f:
+        code = f.read()
+    words = []
+    for table in ("reserved_names", "syntax_words"):
+        body = re.search(r"constexpr const char\* " + table + r"\[\] = \{(.*?)\};", code, re.S).group(1)
+        words += re.findall(r'"([^"]*)"', body)
+    return words + re.findall(r'strcmp\(name, "(_cons)"\)', code)[:1]
 
 
 def write(path, text):
@@ -109,13 +132,18 @@ def main():
         db.execute("insert into wide values (" + ", ".join(str(i) for i in range(1, 131)) + ")")
         db.commit()
         db.close()
+        # A result column for every word no variable may be named.
+        write(os.path.join(scratch, "reserved.sql"),
+              "select " + ", ".join(f'{i} as "{w}"' for i, w in enumerate(refused_names(), 1)) + "\n")
         values_db = os.path.join(scratch, "values.db")
         subprocess.run(["sqlite3", values_db], input=VALUES_FIXTURE, text=True, check=True)
         write(os.path.join(scratch, "odbcinst.ini"), f"[SQLite3]\nDriver={DRIVER}\n")
         write(os.path.join(scratch, "odbc.ini"),
               f"[test]\nDriver=SQLite3\nDatabase={test_db}\n\n"
               f"[scratch]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'scratch.db')}\n\n"
-              f"[values]\nDriver=SQLite3\nDatabase={values_db}\n")
+              f"[values]\nDriver=SQLite3\nDatabase={values_db}\n\n"
+              f"[table]\nDriver=SQLite3\nDatabase={os.path.join(scratch, 'table.db')}\nSyncPragma=OFF\n\n"
+              f"[stepped]\nDriver=SQLite3\nDatabase={test_db}\nStepAPI=1\n")
         env = dict(os.environ, ODBCSYSINI=scratch, ODBCINI=os.path.join(scratch, "odbc.ini"),
                    ODBC_SCRATCH=scratch,
                    ORVEL_SEAL_KEEP="ODBCSYSINI ODBCINI ODBC_SCRATCH")

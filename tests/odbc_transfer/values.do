@@ -61,6 +61,16 @@ list
 odbc load, table(bigs) bigintasdouble clear
 format b %21.0f
 list
+* bigintasdouble loads the whole numbers from -2^53 to 2^53 - 26, of signed
+* and unsigned big integer columns, and refuses each beyond either end
+foreach c in b u {
+    foreach v in -9007199254740993 -9007199254740992 -9007199254740991 9007199254740965 9007199254740966 9007199254740967 9007199254740991 9007199254740992 9007199254740993 {
+        capture noisily odbc load, exec("select `c' from edges where `c' = `v'") bigintasdouble clear
+        if _rc == 0 {
+            display "`c' " %21.0f `c'[1] "  " "`: type `c''"
+        }
+    }
+}
 * numbers beyond what a dataset holds
 odbc load, table(reals) clear
 format r %21.0g

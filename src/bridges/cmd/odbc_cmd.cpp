@@ -167,6 +167,7 @@ int32_t cmd_odbc(cmd_ctx& c)
     const char* t = tok_next(&c.cur, tok_delims_std);
     if (!*t) return err_rc(198);
     std::string word = t;
+    const odbc_utf8_ctype utf8;
     odbc_session s;
     if (int32_t rc = odbc_session_open(s)) return rc;
     s.wide = set_odbcdriver == 2 || (set_odbcdriver == 3 && set_version >= 1400);

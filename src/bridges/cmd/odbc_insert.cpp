@@ -113,9 +113,13 @@ const strl_gso* strl_value(uint32_t v, int64_t o, int* status)
 void append_quoted(std::string& out, const char* text, int64_t len)
 {
     out += '\'';
-    for (int64_t i = 0; i < len; ++i) {
-        if (text[i] == '\'') out += '\'';
-        out += text[i];
+    const char* end = text + len;
+    for (const char* p = text; p < end;) {
+        const void* q = memchr(p, '\'', static_cast<size_t>(end - p));
+        const char* stop = q ? static_cast<const char*>(q) + 1 : end;
+        out.append(p, static_cast<size_t>(stop - p));
+        if (q) out += '\'';
+        p = stop;
     }
     out += '\'';
 }
@@ -266,8 +270,8 @@ struct param {
     int32_t ival = 0;
     int16_t sval = 0;
     double dval = 0;
-    std::vector<char> bytes;
-    std::vector<SQLWCHAR> wide;
+    std::vector<char> text;  // the value of a str# variable
+    std::u16string wide;     // the UTF-16 of a text in wide mode
 };
 
 // The arrays of one parameter in block mode.
@@ -292,16 +296,49 @@ void to_wide(const char* text, SQLWCHAR* dst, size_t cap, std::u16string& scratc
     dst[n] = 0;
 }
 
+// Binds parameter n to one row's string of len bytes (its UTF-16 in wide
+// mode, unless it goes as bytes): with its own length and a column size
+// that holds it. A driver may keep what it read of a binding, the value's
+// length among it, from one execution to the next, so each row's string is
+// bound again rather than written into one buffer bound once. 0 or 682.
+int32_t bind_row_string(insert_state& st, SQLUSMALLINT n, const column& c, param& p, const char* bytes, int64_t len)
+{
+    const bool strl = ds_is_strl(c.type);
+    SQLSMALLINT vt, pt;
+    SQLPOINTER buf;
+    SQLLEN cap;
+    SQLULEN size;
+    if (strl && c.binary) {
+        vt = SQL_C_BINARY, pt = SQL_LONGVARBINARY;
+        buf = const_cast<char*>(bytes), cap = len, p.ind = len;
+        size = static_cast<SQLULEN>(len);
+    } else if (st.s.wide) {
+        vt = SQL_C_WCHAR, pt = strl ? SQL_WLONGVARCHAR : SQL_WCHAR;
+        odbc_to_utf16(bytes, static_cast<size_t>(len), p.wide);
+        buf = p.wide.data(), cap = static_cast<SQLLEN>(p.wide.size() + 1) * 2;
+        p.ind = static_cast<SQLLEN>(p.wide.size()) * 2;
+        size = p.wide.size();
+    } else {
+        // The stored text ends with its terminator.
+        vt = SQL_C_CHAR, pt = strl ? SQL_LONGVARCHAR : SQL_CHAR;
+        buf = const_cast<char*>(bytes), cap = len + 1, p.ind = len;
+        size = static_cast<SQLULEN>(len);
+    }
+    // An empty value still declares a column of one.
+    size = std::max<SQLULEN>(size, 1);
+    return failed(note(odbc_mgr.SQLBindParameter(st.s.stmt, n, SQL_PARAM_INPUT, vt, pt, size, 0, buf, cap, &p.ind)))
+               ? 682
+               : 0;
+}
+
 int32_t insert_rows(insert_state& st, std::vector<param>& ps)
 {
-    const bool wide = st.s.wide;
+    // The numbers are bound once: their buffers have one size.
     for (size_t i = 0; i < st.cols.size(); ++i) {
         const column& c = st.cols[i];
         param& p = ps[i];
         SQLSMALLINT vt, pt;
-        SQLULEN size = 0;
         SQLPOINTER buf;
-        SQLLEN len = 0;
         if (c.type == ST_DOUBLE || c.type == ST_FLOAT) {
             vt = SQL_C_DOUBLE, pt = SQL_DOUBLE, buf = &p.dval;
         } else if (c.type == ST_LONG) {
@@ -309,34 +346,20 @@ int32_t insert_rows(insert_state& st, std::vector<param>& ps)
         } else if (ds_is_numeric(c.type)) {
             vt = C_SSHORT, pt = SQL_SMALLINT, buf = &p.sval;
         } else {
-            const bool strl = ds_is_strl(c.type);
-            size = static_cast<SQLULEN>(std::max<int64_t>(c.width, 1));
-            if (strl && c.binary) {
-                vt = SQL_C_BINARY, pt = SQL_LONGVARBINARY;
-                p.bytes.assign(size, 0);
-                buf = p.bytes.data(), len = static_cast<SQLLEN>(size);
-            } else if (wide) {
-                vt = SQL_C_WCHAR, pt = strl ? SQL_WLONGVARCHAR : SQL_WCHAR;
-                // UTF-16 never takes more units than UTF-8 takes bytes.
-                p.wide.assign(size + 1, 0);
-                buf = p.wide.data(), len = static_cast<SQLLEN>(p.wide.size() * 2);
-            } else {
-                vt = SQL_C_CHAR, pt = strl ? SQL_LONGVARCHAR : SQL_CHAR;
-                p.bytes.assign(size + 1, 0);
-                buf = p.bytes.data(), len = static_cast<SQLLEN>(size + 1);
-            }
+            continue;
         }
         if (failed(note(odbc_mgr.SQLBindParameter(st.s.stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, vt, pt,
-                                                  size, 0, buf, len, &p.ind))))
+                                                  0, 0, buf, 0, &p.ind))))
             return 682;
     }
-    std::u16string scratch;
-    char text[ST_STR_MAX + 1];
+    for (size_t i = 0; i < st.cols.size(); ++i)
+        if (ds_is_str(st.cols[i].type)) ps[i].text.assign(ST_STR_MAX + 1, 0);
     for (const int64_t o : st.obs) {
         const uint32_t o32 = static_cast<uint32_t>(o);
         for (size_t i = 0; i < st.cols.size(); ++i) {
             const column& c = st.cols[i];
             param& p = ps[i];
+            const auto n = static_cast<SQLUSMALLINT>(i + 1);
             if (ds_is_numeric(c.type)) {
                 const double x = ds_get_num(ds_current, c.var, o32);
                 const bool miss = mv_is_missing(x);
@@ -349,38 +372,20 @@ int32_t insert_rows(insert_state& st, std::vector<param>& ps)
                     p.ival = miss ? 0 : static_cast<int32_t>(x);
                     p.sval = static_cast<int16_t>(p.ival);
                 }
-            } else if (ds_is_str(c.type)) {
-                ds_get_str(ds_current, c.var, o32, text);
-                p.ind = SQL_NTS;
-                if (wide)
-                    to_wide(text, p.wide.data(), p.wide.size(), scratch);
-                else
-                    memcpy(p.bytes.data(), text, strlen(text) + 1);
+                continue;
+            }
+            const char* bytes = p.text.data();
+            int64_t len = 0;
+            if (ds_is_str(c.type)) {
+                ds_get_str(ds_current, c.var, o32, p.text.data());
+                len = static_cast<int64_t>(strlen(bytes));
             } else {
                 int status = 0;
                 const strl_gso* g = strl_value(c.var, o, &status);
                 if (status) return err_dsa_rc(status);
-                int64_t len = 0;
-                const char* bytes = g ? strl_gso_text(g, &len) : "";
-                len = std::min<int64_t>(len, c.width);
-                if (c.binary) {
-                    memcpy(p.bytes.data(), bytes, static_cast<size_t>(len));
-                    p.ind = len;
-                } else if (wide) {
-                    // A text strL is stored with its terminator.
-                    if (bytes[len] == 0) {
-                        to_wide(bytes, p.wide.data(), p.wide.size(), scratch);
-                    } else {
-                        const std::string t(bytes, static_cast<size_t>(len));
-                        to_wide(t.c_str(), p.wide.data(), p.wide.size(), scratch);
-                    }
-                    p.ind = SQL_NTS;
-                } else {
-                    memcpy(p.bytes.data(), bytes, static_cast<size_t>(len));
-                    p.bytes[static_cast<size_t>(len)] = 0;
-                    p.ind = SQL_NTS;
-                }
+                bytes = g ? strl_gso_text(g, &len) : "";
             }
+            if (int32_t rc = bind_row_string(st, n, c, p, bytes, len)) return rc;
         }
         if (failed(note(odbc_mgr.SQLExecute(st.s.stmt)))) return 682;
     }

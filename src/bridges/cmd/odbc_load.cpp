@@ -16,6 +16,10 @@
 // and timestamps come as text too, read here to the millisecond: the
 // driver's structures would drop a time's fraction and give NULL for text
 // that is no date.
+// The result is read into the dataset in memory when it has none, and under
+// clear into a dataset of its own that takes the place of the data in memory
+// once every row is read: a load that stops, for an error, a value it cannot
+// store, the observation limit or a Break, leaves the data as they were.
 #include "bridges/cmd/odbc_load.h"
 
 #include <algorithm>
@@ -33,11 +37,13 @@
 #include "bridges/odbc_long.h"
 #include "bridges/odbc_values.h"
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/settings.h"
 #include "core/tokenizer.h"
+#include "core/window_title.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/dates.h"
@@ -46,7 +52,9 @@
 #include "data/tostring.h"
 #include "data/vlabels.h"
 #include "interp/exec/cmd_ctx.h"
+#include "fileio/reload.h"
 #include "interp/expr/iftest.h"
+#include "interp/macro/macro.h"
 #include "interp/syntax/names.h"
 #include "interp/syntax/options.h"
 #include "interp/syntax/syntax.h"
@@ -80,7 +88,7 @@ struct odbc_colrec {
     SQLUSMALLINT column = 0;
     SQLSMALLINT target = 0;
     // Kind 11 of a BIGINT column under bigintasdouble: whole numbers
-    // beyond 2^53 - 26 are refused.
+    // outside BIG_MIN to BIG_MAX are refused.
     bool big = false;
     std::vector<char> buf;  // kinds 5, 10, 11 and 12; bound buffers never move
     // The whole value of the current row when it was longer than the bound
@@ -319,7 +327,9 @@ int32_t bind_column(load_state& st, SQLUSMALLINT col, uint16_t stype, SQLSMALLIN
     if (wide) {
         SQLWCHAR w[128] = {};
         rc = odbc_mgr.SQLColAttributeW(st.s.stmt, col, SQL_DESC_LABEL_, w, sizeof w - 2, &got, nullptr);
-        if (odbc_ok(rc)) label = odbc_from_utf16(w, std::min<int64_t>(got / 2, 127));
+        // To the terminator: a driver manager that converted the text from
+        // an ANSI driver's reports the length of what the driver gave.
+        if (odbc_ok(rc)) label = odbc_from_utf16(w);
         if (label.size() > 254) label.resize(254);
     } else {
         char b[255] = {};
@@ -400,13 +410,19 @@ int32_t numeric_to_text(uint32_t v, uint32_t o, int64_t len)
     return 0;
 }
 
-// The value, its column and row are named: a double holds whole numbers
-// exactly only up to 2^53.
+// The whole numbers bigintasdouble loads: from -2^53 (below it a double no
+// longer holds every whole number) to 2^53 - 26. The top is the load's own
+// limit, not a double's: a double holds every whole number up to 2^53.
+constexpr double BIG_MIN = -9007199254740992.0, BIG_MAX = 9007199254740966.0;
+
+// The value, its column and row are named, and the range it is not in.
 int32_t big_fail(const odbc_colrec& r, const char* text, int64_t row, uint32_t o)
 {
     out_level_scope lv(OUT_ERROR);
     const std::string msg = std::string("Could not convert big int to double: ") + text + " in column " + r.col_name +
-                            ", row " + std::to_string(row) + ", is more than a double holds exactly\n";
+                            ", row " + std::to_string(row) +
+                            ", is not between -9007199254740992 and 9007199254740966, the range of big integers "
+                            "bigintasdouble loads\n";
     out_text(msg.c_str());
     return drop_obs(o, 683);
 }
@@ -442,7 +458,7 @@ int32_t store_num_text(odbc_colrec& own, const odbc_colrec& r, std::vector<char>
         ds_set_num(ds_current, v, o, MV_SYS);
         return 0;
     }
-    if (r.big && x == std::floor(x) && (rounded || x < -9007199254740992.0 || x > 9007199254740966.0))
+    if (r.big && x == std::floor(x) && (rounded || x < BIG_MIN || x > BIG_MAX))
         return big_fail(own, bytes, row, o);
     if (rounded) ++own.rounded;
     const uint16_t base = ds_base_type(t);
@@ -673,7 +689,7 @@ void declared_type(load_state& st, SQLUSMALLINT c, odbc_col_desc* d)
         SQLWCHAR w[128] = {};
         if (!odbc_ok(odbc_mgr.SQLColAttributeW(st.s.stmt, c, SQL_DESC_TYPE_NAME_, w, sizeof w - 2, &got, nullptr)))
             return;
-        name = odbc_from_utf16(w, std::min<int64_t>(got / 2, 127));
+        name = odbc_from_utf16(w);
     } else {
         char b[256] = {};
         if (!odbc_ok(odbc_mgr.SQLColAttribute(st.s.stmt, c, SQL_DESC_TYPE_NAME_, b, sizeof b - 1, &got, nullptr)))
@@ -706,6 +722,35 @@ int32_t make_variable(load_state& st, SQLUSMALLINT c, const odbc_col_desc& d, ui
     return 0;
 }
 
+// Why a new variable cannot take the name, after the message of it: the
+// name rule, a reserved word, its length, or a variable that has it. 0 when
+// it can.
+int32_t name_refused(const std::string& name)
+{
+    if (int32_t rc = syn_newvar_name_check(name.c_str())) return rc;
+    const int32_t r = syn_var_find(name.c_str(), 0, 0);
+    return r < 0 ? -r : 0;
+}
+
+// The variable name of result column c, from its processed name: that
+// name, or where a variable cannot take it "var" and the column number
+// (with a suffix where an earlier column took that too), after the
+// refusal's message and the line " - converted NAME to NEW".
+std::string column_var_name(const std::string& name, SQLUSMALLINT c)
+{
+    if (name_refused(name) == 0) return name;
+    const std::string base = "var" + std::to_string(c);
+    std::string now = base;
+    for (int k = 2; syn_var_index(now.c_str()) != 0; ++k) now = base + "_" + std::to_string(k);
+    out_level_scope lv(OUT_ERROR);
+    out_text(" - converted ");
+    out_text(name.c_str());
+    out_text(" to ");
+    out_text(now.c_str());
+    out_newline();
+    return now;
+}
+
 // Creates one variable per column (or per item of the list).
 int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at)
 {
@@ -729,17 +774,7 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
             odbc_col_desc& d = desc[static_cast<size_t>(c - 1)];
             if (int32_t rc = concise_type(st, static_cast<SQLUSMALLINT>(c), &d)) return rc;
             declared_type(st, static_cast<SQLUSMALLINT>(c), &d);
-            std::string name = var_name_of(d.name, st.opt.lowercase);
-            if (syn_check_name(name.c_str(), 1) != 0) {
-                const std::string now = "var" + std::to_string(c);
-                out_level_scope lv(OUT_ERROR);
-                out_text(" - converted ");
-                out_text(name.c_str());
-                out_text(" to ");
-                out_text(now.c_str());
-                out_newline();
-                name = now;
-            }
+            const std::string name = column_var_name(var_name_of(d.name, st.opt.lowercase), c);
             SQLSMALLINT target;
             SQLULEN size = d.size;
             const uint16_t stype = map_type(d.type, &size, st.opt, st.s.wide, &target);
@@ -772,8 +807,9 @@ int32_t make_variables(load_state& st, tok_cursor& cur, const tok_state& list_at
         int32_t rc = 0;
         const SQLUSMALLINT c = find_column(st, ncols, col, &d, &rc);
         if (!c) return rc;
+        // A name typed in the list that no variable can take ends the load.
         const std::string name = var_name_of(var, st.opt.lowercase);
-        if (int32_t bad = syn_check_name(name.c_str(), 1)) return bad;
+        if (int32_t bad = name_refused(name)) return bad;
         if ((rc = concise_type(st, c, &d))) return rc;
         declared_type(st, c, &d);
         SQLSMALLINT target;
@@ -824,7 +860,9 @@ void note_changed_values(const load_state& st)
 }
 
 // Reads the rows into observations: rows outside in are passed over, rows
-// for which the if-condition is false leave no observation.
+// for which the if-condition is false leave no observation. A Break, a
+// failed fetch or a value that cannot be stored ends it with the code; the
+// caller takes back what was read.
 int32_t fetch_rows(load_state& st, syn_block* b)
 {
     const uint32_t K = ds_K;
@@ -833,6 +871,11 @@ int32_t fetch_rows(load_state& st, syn_block* b)
     int64_t row = 0;
     int32_t code = 0;
     for (;;) {
+        util_poll_tick();
+        if (break_flag) {
+            code = 1;
+            break;
+        }
         const SQLRETURN r = odbc_mgr.SQLFetch(st.s.stmt);
         if (r == SQL_NO_DATA) break;
         if (r == SQL_ERROR) {
@@ -878,9 +921,46 @@ int32_t fetch_rows(load_state& st, syn_block* b)
             }
         }
     }
+    if (code) return code;
+    // The room added in one step that no row took.
     if (ds_current && ds_N >= o) ds_trunc_obs(ds_current, o - 1);
     note_changed_values(st);
-    if (code) return code;
+    return 0;
+}
+
+// What the load does once its line is read: connect, run the SQL, make the
+// variables and read the rows, into the dataset that is current.
+struct load_job {
+    cmd_ctx* ctx;
+    odbc_session* s;
+    load_opts opt;
+    std::string table, exec;
+    tok_state list_at, rest_at;
+    bool replacing = false;  // the data in memory give way to the result
+};
+
+int32_t load_fill(void* arg)
+{
+    load_job& j = *static_cast<load_job*>(arg);
+    tok_cursor& cur = j.ctx->cur;
+    syn_block* b = &j.ctx->syn;
+    if (int32_t rc = odbc_connect(*j.s, true)) return rc;
+    load_state st(*j.s);
+    st.opt = j.opt;
+    if (int32_t rc = run_sql(st, j.table, j.exec)) return rc;
+    if (int32_t rc = make_variables(st, cur, j.list_at)) return rc;
+    // Once the variables exist the qualifiers can be compiled; the range is
+    // read without an end, as the rows are not yet counted.
+    st.compile_if = [&cur, &j, b]() {
+        tok_state_restore(&cur, &j.rest_at);
+        b->sp_if = 0;
+        b->sp_in = 2;
+        return syn_parse(&cur, b);
+    };
+    if (st.opt.ifin)
+        if (int32_t rc = st.compile_if()) return rc;
+    if (int32_t rc = fetch_rows(st, b)) return rc;
+    if (j.replacing) dm_note_new_data();
     dm_note_data_change();
     return 0;
 }
@@ -891,13 +971,15 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
 {
     tok_cursor& cur = ctx.cur;
     syn_block* b = &ctx.syn;
-    syn_opt_clear(&cur);
-    if (ds_N != 0 || ds_K != 0) return err_rc(18);
+    // Under clear the data in memory stay until the result is read whole:
+    // a load that stops, whatever stops it, leaves them as they were.
+    load_job job{&ctx, &s, {}, {}, {}, {}, {}};
+    job.replacing = (ds_N != 0 || ds_K != 0) && syn_line_has_clear(&cur);
+    if (!job.replacing && (ds_N != 0 || ds_K != 0)) return err_rc(18);
 
     // The list of columns comes before the qualifiers; it is read once the
     // result's columns are known.
-    tok_state list_at;
-    tok_state_save(&cur, &list_at);
+    tok_state_save(&cur, &job.list_at);
     bool has_list = false;
     for (;;) {
         tok_state here;
@@ -909,8 +991,7 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
         }
         has_list = true;
     }
-    tok_state rest_at;
-    tok_state_save(&cur, &rest_at);
+    tok_state_save(&cur, &job.rest_at);
     b->sp_vl = SYN_REFUSED;
     b->sp_wt = SYN_REFUSED;
     b->sp_using = SYN_REFUSED;
@@ -920,16 +1001,16 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     b->sp_opts = 0;
     if (int32_t rc = syn_parse(&cur, b)) return rc;
 
-    load_opts o;
+    load_opts& o = job.opt;
     o.has_list = has_list;
     o.ifin = b->has_if || b->has_in;
     o.clear = syn_opt_onoff(b, "clear", 5, 0) == 1;
     o.replace = syn_opt_onoff(b, "replace", 7, 0) == 1;
-    if (!o.clear && !o.replace && ds_change_count != 0) return err_rc(4);
+    // Data about to be cleared count as saved, as they would once cleared.
+    if (!job.replacing && !o.clear && !o.replace && ds_change_count != 0) return err_rc(4);
 
-    std::string table, exec;
-    const bool has_table = odbc_opt_text(b, "table", 1, 128, &table);
-    const bool has_exec = odbc_opt_text(b, "exec", 1, static_cast<size_t>(macrolen), &exec);
+    const bool has_table = odbc_opt_text(b, "table", 1, 128, &job.table);
+    const bool has_exec = odbc_opt_text(b, "exec", 1, static_cast<size_t>(macrolen), &job.exec);
     auto refuse = [](const char* msg) {
         out_level_scope lv(OUT_ERROR);
         out_text(msg);
@@ -937,6 +1018,7 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     };
     if (!has_table && !has_exec) return refuse("table() or exec() is required\n");
     if (has_table && has_exec) return refuse("table() and exec() are mutually exclusive\n");
+    if (!has_exec) job.exec.clear();
     odbc_conn_given given;
     if (int32_t rc = odbc_conn_options(b, &given)) return rc;
     if (odbc_conn.dsn.empty() && odbc_conn.connstr.empty()) return refuse("dsn() or connectionstring() required\n");
@@ -952,28 +1034,26 @@ int32_t odbc_load(cmd_ctx& ctx, odbc_session& s)
     if (int32_t rc = odbc_auth_options(b)) return rc;
     if (int32_t rc = syn_opts_leftover(b)) return rc;
 
-    if (int32_t rc = odbc_connect(s, true)) return rc;
-    load_state st(s);
-    st.opt = o;
-    if (int32_t rc = run_sql(st, table, has_exec ? exec : std::string())) return rc;
-    // The variables stay, whatever happens after they were made.
-    const int32_t made = make_variables(st, cur, list_at);
-    ctx.var_mark = static_cast<int32_t>(ds_K);
-    if (made) return made;
-    // Once the variables exist the qualifiers can be compiled; the range is
-    // read without an end, as the rows are not yet counted.
-    st.compile_if = [&cur, &rest_at, b]() {
-        tok_state_restore(&cur, &rest_at);
-        b->sp_if = 0;
-        b->sp_in = 2;
-        return syn_parse(&cur, b);
-    };
-    if (o.ifin) {
-        if (int32_t rc = st.compile_if()) {
-            dm_clear_data(false);
-            ctx.var_mark = static_cast<int32_t>(ds_K);
-            return rc;
+    int32_t rc;
+    if (job.replacing) {
+        // Into a dataset of its own, which takes the place of the data in
+        // memory once complete; the value labels stay, as a clear leaves
+        // them.
+        rc = fio_replace_dataset(load_fill, &job, false, nullptr, true);
+        if (rc == 0) {
+            // The data are no longer those of a file.
+            mac_drop("S_FN");
+            mac_drop("S_FNDATE");
+            gui_set_dataset_name(nullptr);
+            gui_refresh_title(0);
+        }
+    } else {
+        rc = load_fill(&job);
+        if (rc && ds_current) {
+            ds_trunc_obs(ds_current, 0);
+            ds_trunc_vars(ds_current, 0, 0);
         }
     }
-    return fetch_rows(st, b);
+    if (rc == 0) ctx.var_mark = static_cast<int32_t>(ds_K);
+    return rc;
 }

@@ -45,6 +45,7 @@ docx_args::docx_args(int32_t m, const char* name, const char* kinds, bool lenien
         }
         return;
     }
+    doc_text_note(cuts_, "a Word document");
 }
 
 bool docx_args::check(int k, char kind)
@@ -54,7 +55,7 @@ bool docx_args::check(int k, char kind)
     if (kind == 'F') return tl_arg_real_scalar(p, false, &reals_[k]);
     if (!tl_test_matrix(p)) return false;
     auto* v = static_cast<tl_matrix*>(p);
-    return bridge_string_scalar(v, &texts_[k], &view_texts_[k]);
+    return bridge_string_scalar(v, &texts_[k], &view_texts_[k], &cuts_);
 }
 
 const char* docx_args::s(int k, const char* dflt) const

@@ -16,6 +16,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "bridges/doc_text.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_value.h"
 
@@ -45,6 +46,7 @@ private:
     double reals_[DOCX_MAX_ARGS] = {};
     const char* texts_[DOCX_MAX_ARGS] = {};
     std::string view_texts_[DOCX_MAX_ARGS];
+    doc_text_cuts cuts_;
 };
 
 // The handler of a built-in whose arguments are the parameters of the

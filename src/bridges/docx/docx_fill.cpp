@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/doc_text.h"
 #include "bridges/docx/docx_args.h"
 #include "bridges/docx/docx_builtins.h"
 #include "bridges/docx/docx_fill.h"
@@ -237,14 +238,16 @@ struct data_walk {
     }
 };
 
-// The text of variable v at observation o into cell (CELL_BUF bytes):
-// false when the cell is to stay unwritten (an empty strL).
-bool data_cell_text(uint32_t v, uint32_t o, char* cell, std::string& wide, const char** text)
+// The text of variable v at observation o into cell (CELL_BUF bytes), as
+// the document takes it (doc_text, counted in *cuts): false when the cell
+// is to stay unwritten (an empty strL).
+bool data_cell_text(uint32_t v, uint32_t o, char* cell, std::string& wide, const char** text, doc_text_cuts* cuts)
 {
     const uint16_t t = ds_var_type(ds_current, v);
     *text = cell;
     if (ds_is_str(t)) {
         ds_get_str(ds_current, v, o, cell);
+        if (doc_text(cell, std::strlen(cell), &wide, cuts)) *text = wide.c_str();
         return true;
     }
     if (ds_is_strl(t)) {
@@ -252,7 +255,7 @@ bool data_cell_text(uint32_t v, uint32_t o, char* cell, std::string& wide, const
         const char* s = ds_strl_text(ds_current, v, o, &len);
         if (len > 0 && s[len - 1] == 0) --len;  // a text strL keeps its terminator
         if (len <= 0) return false;
-        wide.assign(s, static_cast<size_t>(len));
+        if (!doc_text(s, static_cast<size_t>(len), &wide, cuts)) wide.assign(s, static_cast<size_t>(len));
         *text = wide.c_str();
         return true;
     }
@@ -375,6 +378,7 @@ void tlb__docx_add_data(int32_t m)
     }
     char cell[CELL_BUF];
     std::string wide;
+    doc_text_cuts cuts;
     int32_t row = vn ? 2 : 1;
     const bool filled = walk.each([&](int64_t o) {
         const auto ob = static_cast<uint32_t>(o);
@@ -384,12 +388,13 @@ void tlb__docx_add_data(int32_t m)
         }
         for (int32_t k = 0; k < nvars; ++k) {
             const char* text = nullptr;
-            if (!data_cell_text(static_cast<uint32_t>(list[k]), ob, cell, wide, &text)) continue;
+            if (!data_cell_text(static_cast<uint32_t>(list[k]), ob, cell, wide, &text, &cuts)) continue;
             if (docx_jni_modCell(doc, table, row, k + 1 + on, 0, text) < 0) return false;
         }
         ++row;
         return true;
     });
+    doc_text_note(cuts, "a Word document");
     tl_result_real(m, filled ? table : CELL_FAILED);
 }
 

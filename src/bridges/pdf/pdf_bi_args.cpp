@@ -35,6 +35,7 @@ pdf_bi_args::pdf_bi_args(int32_t m, const char* name, const char* kinds) : m_(m)
         ok_ = false;
         return;
     }
+    doc_text_note(cuts_, "a PDF document");
 }
 
 bool pdf_bi_args::check(int k, char kind)
@@ -52,7 +53,7 @@ bool pdf_bi_args::check(int k, char kind)
         ints_[k] = pdf_bi_int(x);
         return true;
     }
-    return bridge_string_scalar(v, &texts_[k], &view_texts_[k]);
+    return bridge_string_scalar(v, &texts_[k], &view_texts_[k], &cuts_);
 }
 
 const char* pdf_bi_args::s(int k, const char* dflt) const

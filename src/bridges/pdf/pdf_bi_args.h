@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+#include "bridges/doc_text.h"
 #include "trelm/builtins/tlb_frame.h"
 #include "trelm/vm/tlv_value.h"
 
@@ -47,6 +48,7 @@ private:
     double reals_[PDF_BI_MAX_ARGS] = {};
     const char* texts_[PDF_BI_MAX_ARGS] = {};
     std::string view_texts_[PDF_BI_MAX_ARGS];
+    doc_text_cuts cuts_;
 };
 
 // d truncated toward zero and held to the 32-bit range (NaN gives the top).

@@ -436,7 +436,7 @@ int32_t set_h_obs(cmd_ctx& ctx, const set_entry&)
     if (rc) return rc;
     const int64_t n = ds_N;
     const int64_t limit = dm_obs_limit();
-    if (count < n || count > limit) return syn_check_obsno(nullptr, count, n, limit);
+    if ((rc = syn_check_obs_total(nullptr, count, n, limit))) return rc;
     if ((rc = dm_obs_add(count - n))) return rc;
     char was[32], now[32];
     fmt_ulong_commas(was, static_cast<unsigned long>(n));

@@ -38,6 +38,7 @@ int32_t limit_error(const char* which, int64_t limit)
     out_ovtx("The dataset may not contain more than\n");
     out_ovtxf("%s observations.\n", num);
     out_ovtx("{p_end}\n");
+    err_more_obs(limit);
     return 459;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/output.h"
 #include "core/settings.h"
 #include "data/dataset.h"
 #include "fileio/text/import_delimited.h"
@@ -90,7 +91,12 @@ int32_t cmd__import_delimited(cmd_ctx& ctx)
     for (int64_t k : numbers_of(strcols)) s.string_cols.push_back(static_cast<int32_t>(k));
     for (int64_t k : numbers_of(numcols)) s.numeric_cols.push_back(static_cast<int32_t>(k));
     s.maxvar = static_cast<int32_t>(ds_maxvar);
-    if (!enc.empty()) o.encoding = enc;
+    if (!enc.empty() && !io_import_encoding(enc, &o.encoding)) {
+        out_level_scope lv(OUT_ERROR);
+        out_text(("encoding(" + enc + ") invalid; one of UTF-8, UTF-16, UTF-16LE, UTF-16BE,\n").c_str());
+        out_text("ISO-8859-1 (latin1), windows-1252 (cp1252) or MacRoman, in any letter case\n");
+        return 198;
+    }
 
     io_insheet_opts& st = o.store;
     st.maxvar = s.maxvar;

@@ -365,8 +365,11 @@ int32_t ds3_put(ds3_rec& r, uint32_t o, int64_t src, bool update, bool newvars, 
 {
     if (o != r.last + 1) return 9211;
     if (o > ds_N) {
-        if (int32_t rc = ds_add_obs(r.ds, DS3_GROW, 0)) {
-            if (int32_t rc1 = ds_add_obs(r.ds, 1, 0)) return rc1 ? rc1 : rc;
+        // Never past the limit, where the store's message would come twice.
+        const int64_t chunk = std::clamp<int64_t>(ds_obs_limit(r.ds) - static_cast<int64_t>(ds_N), 1, DS3_GROW);
+        if (int32_t rc = ds_add_obs(r.ds, chunk, 0)) {
+            if (chunk == 1) return rc;
+            if (int32_t rc1 = ds_add_obs(r.ds, 1, 0)) return rc1;
         }
         ds_mirrors_refresh(r.ds);
         r.state = 3;

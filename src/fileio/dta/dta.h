@@ -120,14 +120,13 @@ int32_t dta_hdr_replace_N(io_bfile* f, dta_hdr* h, int32_t deltaN);
 int32_t dta_hdr_check_update(io_bfile* f, dta_hdr* h, int32_t deltaN);
 // Where the 8-byte observation count lies in a release-118 file.
 int64_t dta_hdr_N_pos(const dta_hdr* h);
-// Appends n records of width bytes to the data of the release-118 file at
-// path that dta_hdr_check_update accepts. The records and the sections
-// after them are written first and the observation count and the map last,
-// so the file says N + n only once everything behind it is on disk. A
-// failure (its message printed, its code returned) puts back the file as it
-// was: N observations, the old tail, the old size. Nothing is ever
-// deleted.
-int32_t dta_append_records(const char* path, const char* records, int32_t n, int64_t width);
+// Appends n records of width bytes to the data of the open release-118
+// file f that dta_hdr_check_update accepts (a file this program is still
+// writing, read and written through f). The records and the sections after
+// them are written first and the observation count and the map last. 0, or
+// the failure's code after its message; f is then unfinished, for the
+// caller to abandon.
+int32_t dta_append_records(io_bfile* f, const char* records, int32_t n, int64_t width);
 // "</data>", an empty strL section, an empty value-label section and the end.
 int32_t dta_finish_after_data(io_bfile* f, dta_hdr* h);
 
@@ -219,6 +218,13 @@ void dta_note_unicode(const char* text, const char* what);
 // untouched. 0 or the return code (693 with its message when the close
 // fails).
 int32_t dta_create_file(const char* path, bool replace, int32_t (*write)(io_bfile* f, void* ctx), void* ctx);
+// The same in three steps, for a writer that keeps the file open across
+// commands: the staged file (null with *rc set after the message), then
+// either its completion (0, or the code after the message; the file is
+// gone then) or its abandonment (nothing is left of it).
+io_bfile* dta_create_open(const char* path, bool replace, int32_t* rc);
+int32_t dta_create_finish(io_bfile* f);
+void dta_create_abandon(io_bfile* f);
 template <class Write>
 int32_t dta_create_file(const char* path, bool replace, Write write)
 {

@@ -728,24 +728,43 @@ int32_t dta_finish_after_data(io_bfile* f, dta_hdr* h)
 
 // ---- Byte primitives ----------------------------------------------------------------------------
 
+io_bfile* dta_create_open(const char* path, bool replace, int32_t* rc)
+{
+    *rc = 0;
+    const uint32_t mode = FO_WRITE | (replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
+    io_bfile* f = io_bf_open(path, mode, IO_BUFSIZE_DATA, 1, rc);
+    if (!f) {
+        if (!*rc) *rc = 603;
+        return nullptr;
+    }
+    f->erase_on_failure = 1;
+    return f;
+}
+
+int32_t dta_create_finish(io_bfile* f)
+{
+    const int32_t rc = io_bf_close(f);
+    if (rc == 693) dta_msg_write_error();
+    return rc;
+}
+
+void dta_create_abandon(io_bfile* f)
+{
+    io_bf_set_noisy(f, 0);
+    f->failed = 1;
+    io_bf_close(f);
+}
+
 int32_t dta_create_file(const char* path, bool replace, int32_t (*write)(io_bfile* f, void* ctx), void* ctx)
 {
     int32_t rc = 0;
-    const uint32_t mode = FO_WRITE | (replace ? static_cast<uint32_t>(FO_REPLACE) : 0u);
-    io_bfile* f = io_bf_open(path, mode, IO_BUFSIZE_DATA, 1, &rc);
-    if (!f) return rc ? rc : 603;
-    f->erase_on_failure = 1;
+    io_bfile* f = dta_create_open(path, replace, &rc);
+    if (!f) return rc;
     if ((rc = write(f, ctx))) {
-        io_bf_set_noisy(f, 0);
-        f->failed = 1;
-        io_bf_close(f);
+        dta_create_abandon(f);
         return rc;
     }
-    if ((rc = io_bf_close(f))) {
-        if (rc == 693) dta_msg_write_error();
-        return rc;
-    }
-    return 0;
+    return dta_create_finish(f);
 }
 
 int32_t dta_msg_truncated()

@@ -1,6 +1,5 @@
 #include "fileio/export/export_delimited.h"
 
-#include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -19,6 +18,7 @@
 #include "data/dataset.h"
 #include "data/strl.h"
 #include "data/vlabels.h"
+#include "fileio/export/exact_number.h"
 #include "fileio/export/export_file.h"
 
 namespace {
@@ -46,11 +46,13 @@ struct column {
 
 // Whether the field must be enclosed in quotes in quote mode 0: it holds
 // the delimiter or a line end (which would split the line for a reader),
-// or a quote that is doubled.
+// or a quote that is doubled, or it begins or ends with a blank (which
+// readers take off a field not in quotes).
 bool needs_quotes(const char* text, int64_t n, char delimiter, bool has_quote, const fio_delim_opts& o)
 {
     const size_t len = static_cast<size_t>(n);
     if (memchr(text, delimiter, len) || memchr(text, '\n', len) || memchr(text, '\r', len)) return true;
+    if (n > 0 && (text[0] == ' ' || text[n - 1] == ' ')) return true;
     return has_quote && o.exceldquotes;
 }
 
@@ -80,36 +82,22 @@ int64_t quote_text(const char* text, char* cell, const fio_delim_opts& o)
     return n + 2;
 }
 
-// Whether text reads back as x: the same double, or for a float the same
-// float once the reader's double is rounded to one.
-bool reads_back(const char* text, size_t n, double x, bool is_float)
-{
-    double y;
-    const auto [end, ec] = std::from_chars(text, text + n, y);
-    if (ec != std::errc() || end != text + n) return false;
-    return is_float ? static_cast<float>(y) == static_cast<float>(x) : y == x;
-}
-
-// The shortest text that reads back as x (at most 17 significant digits for
-// a double, 9 for a float): a file written for exchange carries every digit
-// of the value and no digit more (8.3 as 8.3, never 8.300000000000001),
-// however wide the display format. A float's text reads back as the float
-// once the reader's double is rounded to one (9 digits where its shortest
-// text would not). A leading zero before the point is left out, as the
-// formats write it.
+// The shortest text that reads back as x (fio_exact_number): a file
+// written for exchange carries every digit of the value and no digit more
+// (8.3 as 8.3, never 8.300000000000001), however wide the display format.
+// A leading zero before the point is left out, as the formats write it; a
+// zero stays "0" and a negative zero "-0".
 int64_t exact_text(double x, bool is_float, char* cell)
 {
-    char text[64];
-    auto r = is_float ? std::to_chars(text, text + sizeof text, static_cast<float>(x))
-                      : std::to_chars(text, text + sizeof text, x);
-    if (is_float && !reads_back(text, static_cast<size_t>(r.ptr - text), x, true))
-        r = std::to_chars(text, text + sizeof text, static_cast<float>(x), std::chars_format::general, 9);
-    char* p = text;
+    char text[FIO_EXACT_CAP];
+    const size_t len = fio_exact_number(x, is_float, text);
+    const char* p = text;
+    const char* const end = text + len;
     int64_t n = 0;
     if (*p == '-') cell[n++] = *p++;
-    if (p[0] == '0' && p[1] == '.') ++p;
-    memcpy(cell + n, p, static_cast<size_t>(r.ptr - p));
-    return n + (r.ptr - p);
+    if (end - p >= 2 && p[0] == '0' && p[1] == '.') ++p;
+    memcpy(cell + n, p, static_cast<size_t>(end - p));
+    return n + (end - p);
 }
 
 // The text of a numeric cell (no leading blanks); a labelled value's label
@@ -129,14 +117,16 @@ int64_t number_text(const column& c, double x, char* cell, const fio_delim_opts&
     return static_cast<int64_t>(n);
 }
 
-// A long string goes straight to the file, quoted as a string would be.
-int32_t write_strl(export_file& out, const column& c, uint32_t obs, const fio_delim_opts& o)
+// A long string goes straight to the file, quoted as a string would be,
+// up to a NUL byte it holds (counted in *cut).
+int32_t write_strl(export_file& out, const column& c, uint32_t obs, const fio_delim_opts& o, int64_t* cut)
 {
     dsablobdf* holder;
     strl_gso* value;
     ds_get_strl(ds_current, c.var, obs, &holder, &value);
     int64_t n;
     const char* bytes = strl_gso_text(value, &n);
+    n = export_until_nul(bytes, n, cut);
     const bool doubling = o.exceldquotes && o.quote != FIO_QUOTE_NEVER;
     bool enclose = o.quote == FIO_QUOTE_ALWAYS;
     if (o.quote == FIO_QUOTE_AS_NEEDED)
@@ -203,6 +193,7 @@ int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const in
 
     char str[ST_STR_MAX + 1];
     char* const buf = line.get();
+    int64_t nul_cut = 0;
     for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();
         if (break_flag) {
@@ -218,7 +209,7 @@ int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const in
                 if ((rc = out.write(buf, len))) return rc;
                 len = 0;
                 if (i > 0 && (rc = out.write(&o.delimiter, 1))) return rc;
-                if ((rc = write_strl(out, c, o32, o))) return rc;
+                if ((rc = write_strl(out, c, o32, o, &nul_cut))) return rc;
                 continue;
             }
             int64_t n;
@@ -237,5 +228,7 @@ int32_t fio_export_delimited(const char* path, const fio_delim_opts& o, const in
         buf[len++] = '\n';
         if ((rc = out.write(buf, len))) return rc;
     }
-    return out.finish();
+    if ((rc = out.finish())) return rc;
+    export_nul_note(nul_cut);
+    return 0;
 }

@@ -4,7 +4,10 @@
 // otherwise). Strings are written as they are, numbers through display
 // formats, value labels in place of labelled numbers on request; a field
 // that holds the delimiter or a double quote is enclosed in double quotes,
-// with embedded quotes doubled.
+// with embedded quotes doubled, and so is one that begins or ends with a
+// blank. Numbers in their storage type's format are written as the
+// shortest text that reads back as the value (0 and -0 included); a strL
+// ends at a NUL byte it holds, with a note of the cells so cut.
 //
 // The file is written beside its target under a temporary name and renamed
 // over it only when complete: an existing file is never lost to a failed

@@ -8,11 +8,13 @@
 // survives a failed `replace`.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "core/binfile.h"
 #include "core/file_door.h"
 #include "core/file_errors.h"
+#include "core/output.h"
 #include "core/settings.h"
 
 // Which observations a caller keeps: whether observation o of the dataset
@@ -21,6 +23,25 @@ struct fio_obs_test {
     bool (*keep)(void* arg, uint32_t o);
     void* arg;
 };
+
+// A text file holds no NUL byte: its readers end a field at one (and some
+// lose the rest of the line). A strL's bytes are written up to the first
+// NUL they hold, each cell so cut counted in *cut; its length.
+inline int64_t export_until_nul(const char* bytes, int64_t n, int64_t* cut)
+{
+    const void* nul = n > 0 ? memchr(bytes, 0, static_cast<size_t>(n)) : nullptr;
+    if (!nul) return n;
+    ++*cut;
+    return static_cast<const char*>(nul) - bytes;
+}
+
+// The note on the cells export_until_nul cut, once the file is written.
+inline void export_nul_note(int64_t cut)
+{
+    if (cut <= 0) return;
+    out_notef("(note: %lld strL value%s cut at a NUL byte, which a text file cannot hold)", static_cast<long long>(cut),
+              cut == 1 ? "" : "s");
+}
 
 // The decimal point is a period while the file is written, whatever the dp
 // setting says; the setting comes back on every way out.

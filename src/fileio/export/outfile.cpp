@@ -164,12 +164,24 @@ int outfile_value_text(const ocol& c, uint32_t obs, const outfile_value_opts& o,
     return 0;
 }
 
+// A strL value's bytes as a text file holds them: whole, up to a NUL byte
+// they hold (each such cell counted in *cut).
+const char* outfile_strl_bytes(const ocol& c, uint32_t obs, int64_t* n, int64_t* cut)
+{
+    const char* bytes = ds_strl_text(ds_current, c.var, obs, n);
+    if (!bytes) {
+        *n = 0;
+        return "";
+    }
+    *n = export_until_nul(bytes, *n, cut);
+    return bytes;
+}
+
 // A strL value whole, dressed as a string, into s.
-void outfile_strl_text(const ocol& c, uint32_t obs, const outfile_value_opts& o, std::string* s)
+void outfile_strl_text(const ocol& c, uint32_t obs, const outfile_value_opts& o, std::string* s, int64_t* cut)
 {
     int64_t n = 0;
-    const char* bytes = ds_strl_text(ds_current, c.var, obs, &n);
-    if (!bytes) n = 0;
+    const char* bytes = outfile_strl_bytes(c, obs, &n, cut);
     const int64_t body = n + (o.quote ? 2 : 0);
     const int64_t width = c.w + (o.quote ? 2 : 0);
     const int64_t pad = width > body ? width - body : 0;
@@ -178,7 +190,7 @@ void outfile_strl_text(const ocol& c, uint32_t obs, const outfile_value_opts& o,
     s->clear();
     if (right) s->append(static_cast<size_t>(pad), ' ');
     if (o.quote) s->push_back(q);
-    s->append(bytes ? bytes : "", static_cast<size_t>(n));
+    s->append(bytes, static_cast<size_t>(n));
     if (o.quote) s->push_back(q);
     if (!right) s->append(static_cast<size_t>(pad), ' ');
 }
@@ -315,8 +327,8 @@ int32_t outfile_dictionary_check(const std::vector<ocol>& cols, int64_t first, i
             const char* text = buf.get();
             int64_t n = 0;
             if (c.strl) {
-                text = ds_strl_text(ds_current, c.var, o32, &n);
-                if (!text) n = 0;
+                int64_t cut = 0;
+                text = outfile_strl_bytes(c, o32, &n, &cut);
             } else if (c.str) {
                 text = ds_get_str(ds_current, c.var, o32, buf.get());
                 n = static_cast<int64_t>(strlen(text));
@@ -399,7 +411,8 @@ int io_out_value(char* dst, uint32_t var, uint32_t obs, const vl_set* set, bool 
     int64_t n = 0;
     if (c.strl) {
         std::string s;
-        outfile_strl_text(c, obs, o, &s);
+        int64_t cut = 0;
+        outfile_strl_text(c, obs, o, &s, &cut);
         const size_t k = std::min<size_t>(s.size(), IO_OUT_VALUE_MAX - 1);
         memcpy(dst, s.data(), k);
         dst[k] = 0;
@@ -438,6 +451,7 @@ int32_t io_outfile(const char* path, const io_outfile_opts& o, const int32_t* va
 
     const outfile_value_opts vo{o.quote || o.dictionary, o.rjs, o.fjs, o.missing, o.dictionary};
     std::string big;
+    int64_t nul_cut = 0;
     for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();
         if (break_flag) {
@@ -454,10 +468,9 @@ int32_t io_outfile(const char* path, const io_outfile_opts& o, const int32_t* va
             int omitted = 0;
             if (c.strl) {
                 if (o.runtogether) {
-                    text = ds_strl_text(ds_current, c.var, o32, &n);
-                    if (!text) n = 0;
+                    text = outfile_strl_bytes(c, o32, &n, &nul_cut);
                 } else {
-                    outfile_strl_text(c, o32, vo, &big);
+                    outfile_strl_text(c, o32, vo, &big, &nul_cut);
                     text = big.data();
                     n = static_cast<int64_t>(big.size());
                 }
@@ -492,5 +505,7 @@ int32_t io_outfile(const char* path, const io_outfile_opts& o, const int32_t* va
         }
         if ((rc = line.end_line())) return rc;
     }
-    return out.finish();
+    if ((rc = out.finish())) return rc;
+    export_nul_note(nul_cut);
+    return 0;
 }

@@ -119,6 +119,7 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
 
     char str[ST_STR_MAX + 1];
     int64_t strl_cut = 0;  // strL values longer than what is written of them
+    int64_t nul_cut = 0;   // strL values cut at a NUL byte before that
     for (int64_t obs = first; obs <= last; ++obs) {
         util_poll_tick();
         if (break_flag) {
@@ -143,10 +144,16 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
                     if (!t) tn = 0;
                     // The bytes past the cut tell whether the character at
                     // it ends there: a character is kept whole or not at all.
+                    // A NUL byte before the cut ends the text there.
                     const int64_t seen = static_cast<int64_t>(
                         strnlen(t ? t : "", static_cast<size_t>(std::min(tn, OS_STRL_TAKEN + 4))));
-                    strl_cut += seen > OS_STRL_TAKEN;
-                    tn = seen > OS_STRL_TAKEN ? u8_prev_char_end(t, OS_STRL_TAKEN - 1, static_cast<long>(seen)) + 1 : seen;
+                    if (seen > OS_STRL_TAKEN) {
+                        ++strl_cut;
+                        tn = u8_prev_char_end(t, OS_STRL_TAKEN - 1, static_cast<long>(seen)) + 1;
+                    } else {
+                        nul_cut += seen < tn;
+                        tn = seen;
+                    }
                 }
                 if (!o.quote)
                     while (tn > 0 && *t == ' ') ++t, --tn;
@@ -164,5 +171,6 @@ int32_t io_outsheet(const char* path, const io_outsheet_opts& o, const int32_t* 
                   "a character; _export_delimited writes them whole)",
                   static_cast<long long>(strl_cut), strl_cut == 1 ? "" : "s");
     }
+    export_nul_note(nul_cut);
     return 0;
 }

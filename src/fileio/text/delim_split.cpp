@@ -178,9 +178,9 @@ struct splitter {
     const char* s;
     size_t n;
     const io_delim_opts& o;
-    bool quotes, span;
+    bool quotes;
     byte_set special;  // bytes that end a plain run: line ends, quotes, a delimiter's first byte
-    byte_set quoted_stop;  // bytes that end a run in quotes: quotes, and line ends unless they are kept
+    byte_set quoted_stop;  // bytes that end a run in quotes: quotes
     byte_set ends_field;   // bytes that can end a field: line ends, a delimiter's first byte
     uint8_t delim1[256] = {};  // with delimiters of one byte each: the bytes that are one
     bool one_byte = true;
@@ -202,12 +202,11 @@ struct splitter {
     io_room_array<uint8_t> marks;  // beside the slots, under o.mark_unquoted
 
     splitter(const char* text, size_t size, const io_delim_opts& opts)
-        : s(text), n(size), o(opts), quotes(opts.bind != io_bind::none), span(opts.bind == io_bind::strict)
+        : s(text), n(size), o(opts), quotes(opts.bind != io_bind::none)
     {
         for (const unsigned char c : {uint8_t{'\n'}, uint8_t{'\r'}}) {
             special.add(c);
             ends_field.add(c);
-            if (!span) quoted_stop.add(c);
         }
         if (quotes) special.add('"');
         quoted_stop.add('"');
@@ -335,12 +334,6 @@ int32_t splitter::read(piece* p, size_t bound, size_t wlimit, heading_look* look
                     inq = false;
                     if (o.strip == io_strip::no) t[w++] = '"';
                     ++i;
-                    continue;
-                }
-                if (is_line_end(c) && !span) {
-                    t[w++] = ' ';
-                    ++i;
-                    while (i < bound && (is_line_end(static_cast<unsigned char>(s[i])) || s[i] == ' ')) ++i;
                     continue;
                 }
                 const size_t a = i;

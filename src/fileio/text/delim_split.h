@@ -8,9 +8,9 @@
 // preview reads the same table, so it shows what the import makes.
 //
 // The rules: a quote opens a field only at its first byte; two quotes in a
-// quoted field stand for one; a line end in quotes is kept under strict
-// binding and reads as one blank (with the blanks and line ends after it)
-// under loose binding; without binding quotes are ordinary characters.
+// quoted field stand for one; a line end in quotes is part of the field as
+// written (bound loosely or strictly, as peers' readers keep it); without
+// binding quotes are ordinary characters.
 // Lines that hold nothing are no records, and fields not in quotes lose
 // their blanks at both ends. Without a row of names given, the first row
 // names the columns when it holds no number, some text, and a later row of

@@ -16,6 +16,7 @@
 #include "core/par.h"
 #include "core/strutil.h"
 #include "fileio/text/sheet_scan.h"
+#include "fileio/text/utf16_sniff.h"
 #include "unicode/encoding_conv.h"
 #include "unicode/utf8text.h"
 
@@ -180,10 +181,11 @@ const char* utf16_order(int fd)
     return odd > even ? "UTF-16LE" : "UTF-16BE";
 }
 
-// The file opened and its encoding decided: a UTF-16 byte-order mark (either
-// order) says what a file is when no encoding was given, and UTF-16 without
-// a mark is read in the order its zero bytes show.
-// The file door's message when it cannot be opened (none when quiet),
+// The file opened and its encoding decided: when no encoding was given, a
+// UTF-16 byte-order mark (either order) says what a file is, and without
+// one the zero bytes of its first line can tell UTF-16 (with a note, unless
+// quiet); UTF-16 named without a mark is read in the order its zero bytes
+// show. The file door's message when it cannot be opened (none when quiet),
 // 1 after Break while the open waited (a FIFO no one writes).
 int32_t open_file(const char* path, const io_import_opts& o, opened* f, bool quiet)
 {
@@ -193,10 +195,20 @@ int32_t open_file(const char* path, const io_import_opts& o, opened* f, bool qui
     if (fd < 0) return -fd;
     f->fd = fd;
     f->encoding = o.encoding;
-    unsigned char head[2] = {0, 0};
-    const ssize_t got = pread(fd, head, 2, 0);
-    const bool mark = got == 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
+    unsigned char head[4096];
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const bool mark = got >= 2 && ((head[0] == 0xFF && head[1] == 0xFE) || (head[0] == 0xFE && head[1] == 0xFF));
     if (!o.encoding_given && mark) f->encoding = "UTF-16";
+    if (!o.encoding_given && !mark) {
+        const io_utf16_order order = io_utf16_by_zeros(head, got > 0 ? static_cast<size_t>(got) : 0);
+        if (order != IO_NOT_UTF16) {
+            f->encoding = io_utf16_name(order);
+            if (!quiet)
+                out_notef("(note: read as %s, which the zero bytes of the first line show; encoding() names the "
+                          "file's encoding)",
+                          f->encoding.c_str());
+        }
+    }
     if (f->encoding == "UTF-16" && !mark) f->encoding = utf16_order(fd);
     return 0;
 }
@@ -306,6 +318,34 @@ bool read_by_insheet(const opened& f, const char* path, const io_import_opts& o,
 }
 
 }  // namespace
+
+bool io_import_encoding(const std::string& given, std::string* name)
+{
+    // The names in any letter case, and the other names peers write them
+    // by (R's latin1 among them).
+    static const struct {
+        const char* alias;
+        const char* name;
+    } names[] = {
+        {"utf-8", "UTF-8"},           {"utf8", "UTF-8"},
+        {"utf-16", "UTF-16"},         {"utf16", "UTF-16"},
+        {"utf-16le", "UTF-16LE"},     {"utf16le", "UTF-16LE"},
+        {"utf-16be", "UTF-16BE"},     {"utf16be", "UTF-16BE"},
+        {"iso-8859-1", "ISO-8859-1"}, {"iso8859-1", "ISO-8859-1"},
+        {"iso_8859-1", "ISO-8859-1"}, {"latin1", "ISO-8859-1"},
+        {"latin-1", "ISO-8859-1"},    {"windows-1252", "windows-1252"},
+        {"cp1252", "windows-1252"},   {"macroman", "MacRoman"},
+        {"macintosh", "MacRoman"},
+    };
+    std::string lower = trimmed(given);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    for (const auto& e : names)
+        if (lower == e.alias) {
+            *name = e.name;
+            return true;
+        }
+    return false;
+}
 
 int32_t io_import_delim_option(const std::string& opt, io_delim_opts* o)
 {

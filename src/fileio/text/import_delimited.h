@@ -25,6 +25,11 @@ struct io_import_opts {
     io_insheet_opts store;        // types, names and the variables' creation
 };
 
+// The encoding an encoding() text names, in any letter case and by the
+// other names peers use (latin1, cp1252, macintosh, utf8 ...), into *name
+// as io_import_opts takes it; false when it names none of them.
+bool io_import_encoding(const std::string& given, std::string* name);
+
 // The delimiter() option's text (a word, a string in quotes, then after a
 // comma collapse and asstring) into o->delims and o->collapse. 0, or 198
 // after its message.

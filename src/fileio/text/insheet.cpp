@@ -31,6 +31,7 @@
 #include "fileio/text/sheet_reader.h"
 #include "fileio/text/delim_split.h"
 #include "fileio/text/sheet_scan.h"
+#include "fileio/text/utf16_sniff.h"
 #include "fileio/text/varname.h"
 
 namespace {
@@ -56,7 +57,10 @@ struct col_stats {
     // number other than NA did (a column text only for NA is told of).
     bool na_text = false;
     bool other_text = false;
-    bool long_ = false;  // a field reached the limit (under long_strl)
+    // Under long_strl, a field that insheet's reading would change for
+    // import delimited: it reached the limit, or held a line end in quotes
+    // (which the splitter keeps as written).
+    bool long_ = false;
     int64_t huge = 0;    // numbers beyond the largest a variable holds, read as missing
 };
 
@@ -105,7 +109,7 @@ void note_field(col_stats* s, const io_sheet_reader& r, const io_insheet_opts& o
     f.len = static_cast<int32_t>(strlen(r.text));
     f.raw_len = r.raw_len;
     f.quoted = r.quoted;
-    if (r.raw_len > 0 && opts.long_strl && r.over) s->long_ = true;
+    if (r.raw_len > 0 && opts.long_strl && (r.over || r.eol_quoted)) s->long_ = true;
     note_span(s, f, opts);
 }
 
@@ -451,7 +455,7 @@ void scan_part(const sheet_memory& m, const io_insheet_opts& opts, sheet_memory:
             col_stats& st = out->stats[static_cast<size_t>(col - 1)];
             if (f.cut && out->nul_fields++ == 0) out->nul_at = static_cast<size_t>(line_at - data);
             out->values.push(note_span(&st, f, opts));
-            if (opts.long_strl && f.over) st.long_ = true;
+            if (opts.long_strl && (f.over || f.eol_quoted)) st.long_ = true;
             if (heads) heads->emplace_back(f.text, static_cast<size_t>(f.len));
         } while (!f.eol);
         // A line longer than the reader takes is refused by the character
@@ -650,6 +654,17 @@ bool take_text_headings(sheet_plan* p)
     return true;
 }
 
+// Names as a note lists them: "a", "a and b", "a, b and c".
+std::string name_list(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
 // The notes of the readings: the first row taken as names, the variables
 // whose bare NA fields were read as missing (import delimited) or that are
 // text only for their fields NA (insheet), and the numbers beyond the
@@ -665,24 +680,20 @@ void print_import_notes(const sheet_plan& p, const io_insheet_opts& opts)
     if (p.heads_shifted)
         out_note("(note: the heading line has one field fewer than every data line: each heading names the column "
                  "after its own, and the first column, of row names, is not among those chosen)");
-    std::string na, na_text;
-    size_t na_texts = 0;
+    std::vector<std::string> na, na_text;
     for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
         const col_stats d = p.data_stats(c);
-        if (d.na && (is_numeric_code(p.codes[c]) || (c < p.kinds.size() && p.kinds[c] == 2))) na += " " + p.names[c];
+        if (d.na && (is_numeric_code(p.codes[c]) || (c < p.kinds.size() && p.kinds[c] == 2))) na.push_back(p.names[c]);
         // Without headings, the first line may be the headings NA kept from
         // being taken as such.
         const col_stats& below = c < p.rest.size() ? p.rest[c] : d;
         const bool for_na = (d.na_text && !d.other_text) || (!p.headings && below.na_text && !below.other_text);
-        if (!opts.na_missing && !is_numeric_code(p.codes[c]) && for_na) {
-            na_text += " " + p.names[c];
-            ++na_texts;
-        }
+        if (!opts.na_missing && !is_numeric_code(p.codes[c]) && for_na) na_text.push_back(p.names[c]);
     }
-    if (!na.empty()) out_notef("(note: NA read as a missing value in%s)", na.c_str());
-    if (na_texts > 0)
-        out_notef("(note:%s %s text only for %s fields NA; import delimited reads NA as a missing value)",
-                  na_text.c_str(), na_texts == 1 ? "is" : "are", na_texts == 1 ? "its" : "their");
+    if (!na.empty()) out_notef("(note: NA read as a missing value in %s)", name_list(na).c_str());
+    if (!na_text.empty())
+        out_notef("(note: %s %s text only for %s fields NA; import delimited reads NA as a missing value)",
+                  name_list(na_text).c_str(), na_text.size() == 1 ? "is" : "are", na_text.size() == 1 ? "its" : "their");
     for (size_t c = 0; c < p.codes.size() && c < p.names.size(); ++c) {
         const int64_t n = p.data_stats(c).huge;
         if (n == 0 || !is_numeric_code(p.codes[c])) continue;
@@ -1038,14 +1049,22 @@ int32_t io_insheet(const char* path, const io_insheet_opts& opts, io_insheet_res
     if (fd < 0) return -fd;
     insheet_fd_closer closer{fd};
     // UTF-16 text read byte by byte would load as NUL-ridden garbage.
-    unsigned char mark[2];
-    if (pread(fd, mark, 2, 0) == 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
+    unsigned char head[4096];
+    const ssize_t got = pread(fd, head, sizeof head, 0);
+    const unsigned char* mark = head;
+    if (got >= 2 && ((mark[0] == 0xFF && mark[1] == 0xFE) || (mark[0] == 0xFE && mark[1] == 0xFF))) {
         out_level_scope lv(OUT_ERROR);
         out_textf("file %s is UTF-16 text (%s byte-order mark); insheet reads UTF-8 and single-byte text:\n"
                   "import delimited reads UTF-16\n",
                   name, mark[0] == 0xFF ? "a little-endian" : "a big-endian");
         return 610;
     }
+    // Without a mark it is read as it is, with a word on what reads it.
+    const io_utf16_order order = io_utf16_by_zeros(head, got > 0 ? static_cast<size_t>(got) : 0);
+    if (order != IO_NOT_UTF16)
+        out_notef("(note: file %s looks like %s text without a byte-order mark, which insheet reads byte by byte; "
+                  "import delimited using \"%s\", encoding(\"UTF-16\") reads it)",
+                  name, io_utf16_name(order), name);
     return io_insheet_fd(fd, opts, result);
 }
 
@@ -1073,6 +1092,14 @@ int32_t io_insheet_fd(int fd, const io_insheet_opts& opts, io_insheet_result* re
     sheet_plan p;
     bool printed = false;
     if (int32_t rc = plan(r, opts, &m, &p, &printed, held)) {
+        // A line longer than a line of the limit's fields holds fields longer
+        // than the limit: import delimited reads a file (not a stream, which
+        // may never end, as /dev/zero) with the splitter.
+        struct stat st;
+        if (rc == 611 && opts.long_strl && !printed && fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            result->long_fields = true;
+            return 0;
+        }
         // A name refused is a heading's, on the first line.
         if (p.names.size() < static_cast<size_t>(p.ncols) && !p.codes.empty() && io_sheet_rewind(r) == 0)
             m.line_pending = false;

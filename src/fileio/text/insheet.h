@@ -54,8 +54,10 @@ struct io_insheet_opts {
     // column of numbers is a missing value; with the names decided from the
     // data, a first row of distinct texts over columns that all hold text
     // (the first heading may be empty) names them; a field longer than the
-    // limit makes its column a strL of whole fields (io_insheet: the read
-    // stops before anything is touched, with result->long_fields set).
+    // limit makes its column a strL of whole fields, and a line end in
+    // quotes is kept as written (for either, io_insheet stops before
+    // anything is touched, with result->long_fields set, and the file is
+    // read by the splitter).
     bool na_missing = false;
     bool text_headings = false;
     bool long_strl = false;
@@ -68,7 +70,9 @@ struct io_insheet_result {
     bool replaced = false;  // the dataset in memory was emptied and refilled (perhaps in part)
     int32_t vars = 0;
     int64_t obs = 0;
-    bool long_fields = false;  // stopped under long_strl: a field may be longer than the limit
+    // Stopped under long_strl: a field may be longer than the limit, or
+    // hold a line end in quotes.
+    bool long_fields = false;
 };
 
 // Reads the file at path (opened as given; the caller adds the default

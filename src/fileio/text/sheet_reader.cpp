@@ -181,7 +181,7 @@ int32_t io_sheet_field(io_sheet_reader* r)
     int32_t len = 0;
     bool quoted = false, in_quotes = false, any = false;
     r->eol = r->eof = false;
-    r->over = false;
+    r->over = r->eol_quoted = false;
     const auto keep = [&](char ch) {
         if (len < r->limit) r->field[len++] = ch;
         else r->over = true;
@@ -217,6 +217,7 @@ int32_t io_sheet_field(io_sheet_reader* r)
         if (c == IO_SHEET_EOL) {
             if (in_quotes) {
                 keep(' ');
+                r->eol_quoted = true;
                 continue;
             }
             r->eol = true;

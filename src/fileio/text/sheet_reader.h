@@ -30,6 +30,7 @@ struct io_sheet_reader {
     bool eof = false;
     bool cut = false;  // the text ends at a NUL byte the field holds
     bool over = false;  // the field held more bytes than the limit keeps
+    bool eol_quoted = false;  // a line end in quotes, read as a blank
 
     char delim = '\t';
     int32_t limit = IO_SHEET_FIELD_MAX;  // 2045, or 244 under old versions

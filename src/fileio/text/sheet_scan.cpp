@@ -175,6 +175,7 @@ void slow_field(io_sheet_cursor* c, io_sheet_span* f)
     bool quoted = false, in_quotes = false;
     f->eol = false;
     f->over = false;
+    f->eol_quoted = false;
     const auto keep = [&](char ch) {
         if (len < c->limit) c->field[len++] = ch;
         else f->over = true;
@@ -203,6 +204,7 @@ void slow_field(io_sheet_cursor* c, io_sheet_span* f)
         if (ch == EOL) {
             if (in_quotes) {
                 keep(' ');
+                f->eol_quoted = true;
                 continue;
             }
             f->eol = true;
@@ -253,6 +255,7 @@ void io_sheet_next(io_sheet_cursor* c, io_sheet_span* f)
     f->quoted = false;
     f->cut = false;
     f->over = q - s > c->limit;
+    f->eol_quoted = false;
     if (q == c->end) {
         f->eol = true;
         c->p = q;

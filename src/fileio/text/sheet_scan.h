@@ -63,6 +63,7 @@ struct io_sheet_span {
     bool eol = false;
     bool cut = false;  // the text ends at a NUL byte the field holds
     bool over = false;  // the field held more bytes than the limit keeps
+    bool eol_quoted = false;  // a line end in quotes, read as a blank
 };
 
 struct io_sheet_cursor {

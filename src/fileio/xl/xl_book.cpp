@@ -84,10 +84,13 @@ int32_t xls_book_load(int32_t h, const char* path) {
     return 0;
 }
 
-int32_t xls_book_save(int32_t h, const char* path, int32_t* biff5) {
+int32_t xls_book_save(int32_t h, const char* path, int32_t* biff5, xlk_save_notes* notes) {
+    if (notes) *notes = {};
     xls_book_slot* s = xls_slot(h);
     if (!s || !path) return 1;
-    if (s->book->save(path)) return 0;
+    const bool ok = s->book->save(path);
+    if (notes && ok) *notes = s->book->save_notes();
+    if (ok) return 0;
     const std::string head = s->book->error_message().substr(0, 100);
     if (biff5) *biff5 = head.find("BIFF5") != std::string::npos ? 1 : 0;
     return 1;

@@ -43,8 +43,10 @@ int32_t xls_book_create(int32_t xlsx);
 int32_t xls_book_release(int32_t h);
 bool xls_book_valid(int32_t h);
 int32_t xls_book_load(int32_t h, const char* path);
-// 0, or 1 with *biff5 set to whether the failure names "BIFF5".
-int32_t xls_book_save(int32_t h, const char* path, int32_t* biff5);
+// 0, or 1 with *biff5 set to whether the failure names "BIFF5". *notes,
+// when given, gets the cells a save wrote otherwise than the book holds
+// them (none when it fails).
+int32_t xls_book_save(int32_t h, const char* path, int32_t* biff5, xlk_save_notes* notes = nullptr);
 int32_t xls_book_kind(int32_t h);
 int32_t xls_book_set_locale(int32_t h, const char* name);
 // The size of a file in bytes (64-bit); -3602 for an empty path or one

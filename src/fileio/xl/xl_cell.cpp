@@ -178,14 +178,14 @@ bool xls_cell_is_date(int32_t h, int32_t s, int32_t row, int32_t col) {
     return false;
 }
 
-int32_t xls_write_str(int32_t h, int32_t s, int32_t row, int32_t col, const char* text) {
+int32_t xls_write_str(int32_t h, int32_t s, int32_t row, int32_t col, std::string_view text) {
     xlk_sheet* sh = xls_sheet_get(h, s);
-    if (!sh || !text) return 1;
+    if (!sh) return 1;
     return xls_sheet_write_str(sh, row, col, text);
 }
 
-int32_t xls_sheet_write_str(xlk_sheet* sheet, int32_t row, int32_t col, const char* text) {
-    if (!sheet || !text) return 1;
+int32_t xls_sheet_write_str(xlk_sheet* sheet, int32_t row, int32_t col, std::string_view text) {
+    if (!sheet) return 1;
     return sheet->write_str(row, col, text, sheet->book()->format(0)) ? 0 : 1;
 }
 

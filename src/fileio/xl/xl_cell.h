@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "fileio/xl/xl_kit.h"
 
@@ -36,8 +37,9 @@ double xls_cell_value(const xlk_book* book, const xlk_sheet* sheet, int32_t row,
 char* xls_cell_text(const xlk_book* book, const xlk_sheet* sheet, int32_t row, int32_t col, char* buf, size_t size);
 bool xls_cell_is_date(int32_t h, int32_t s, int32_t row, int32_t col);
 
-int32_t xls_write_str(int32_t h, int32_t s, int32_t row, int32_t col, const char* text);
-int32_t xls_sheet_write_str(xlk_sheet* sheet, int32_t row, int32_t col, const char* text);
+// The whole text, a NUL byte included, goes into the cell.
+int32_t xls_write_str(int32_t h, int32_t s, int32_t row, int32_t col, std::string_view text);
+int32_t xls_sheet_write_str(xlk_sheet* sheet, int32_t row, int32_t col, std::string_view text);
 // numfmt >= 0: the cell gets the book's format with that number format
 // (xls_format_for_numfmt), which becomes the current format; a negative
 // numfmt writes without a format.

@@ -16,6 +16,7 @@
 #include "core/events.h"
 #include "core/file_stage.h"
 #include "core/io_full.h"
+#include "core/missing.h"
 
 namespace {
 
@@ -200,7 +201,7 @@ bool xlk_sheet::write_iso_date(int32_t row, int32_t col, double serial, int8_t c
     return true;
 }
 
-bool xlk_sheet::write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt) {
+bool xlk_sheet::write_str(int32_t row, int32_t col, std::string_view s, xlk_format* fmt) {
     xlk_cell* c = put_value(row, col, XLK_CELL_STRING, 0, fmt);
     if (!c) return false;
     c->str = book_->intern(s);
@@ -401,8 +402,15 @@ bool xlk_sheet::set_picture(int32_t row, int32_t col, int32_t picture, double sc
 
 xlk_book::xlk_book(bool xlsx) : xlsx_(xlsx) { reset(); }
 
+double xlk_book::number_from_file(double x) {
+    const double y = mv_from_outside(x);
+    if (!(y == x)) ++beyond_range_;
+    return y;
+}
+
 void xlk_book::reset() {
     active_ = 0;
+    beyond_range_ = 0;
     date1904_ = false;
     biff_ = 0;
     next_numfmt_ = XLK_FIRST_CUSTOM_NUMFMT;
@@ -674,12 +682,13 @@ bool xlk_book::load(const char* path) {
 
 bool xlk_book::save(const char* path) {
     error_.clear();
+    notes_ = {};
     if (!xlsx_) {
         error_ = biff_ == 5 ? "BIFF5 workbook: .xls is not written; save the workbook as .xlsx"
                             : ".xls is not written; save the workbook as .xlsx";
         return false;
     }
-    return xlk_write_xlsx(this, path, &error_);
+    return xlk_write_xlsx(this, path, &error_, &notes_);
 }
 
 // ---- Number formats ---------------------------------------------------------------

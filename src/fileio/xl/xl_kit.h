@@ -93,6 +93,15 @@ struct xlk_placed_picture {
 
 class xlk_book;
 
+// String cells a save wrote otherwise than the book holds them: cut at a
+// NUL byte (a workbook file cannot hold one: the text before it was
+// written), and texts that are not UTF-8 (written as their bytes read as
+// windows-1252).
+struct xlk_save_notes {
+    int64_t nul_cut = 0;
+    int64_t recoded = 0;
+};
+
 class xlk_sheet {
 public:
     explicit xlk_sheet(xlk_book* book, std::string name) : book_(book), name_(std::move(name)) {}
@@ -119,7 +128,9 @@ public:
     // A number cell of the date or time that an ISO text names: its serial,
     // and the day shift that makes the cell read as that moment.
     bool write_iso_date(int32_t row, int32_t col, double serial, int8_t clock_days, xlk_format* fmt);
-    bool write_str(int32_t row, int32_t col, const std::string& s, xlk_format* fmt);
+    // Every byte of s is kept, a NUL included (the file writer decides what
+    // a format cannot hold).
+    bool write_str(int32_t row, int32_t col, std::string_view s, xlk_format* fmt);
     // A string cell of the book's text `id` (an index intern gave).
     bool write_text(int32_t row, int32_t col, uint32_t id, xlk_format* fmt);
     bool write_bool(int32_t row, int32_t col, bool v, xlk_format* fmt);
@@ -205,7 +216,15 @@ public:
     bool load(const char* path);
     // Writes the book to path (through a temporary file renamed at the end).
     bool save(const char* path);
+    // What the last save could not write as the book holds it.
+    const xlk_save_notes& save_notes() const { return notes_; }
     const std::string& error_message() const { return error_; }
+    // A number cell's value from a file as Orvel holds it: a value past
+    // the range of its numbers (an infinity, NaN, a finite one beyond
+    // maxdouble or between the missing values) becomes missing, and the
+    // cell counts among those of load_beyond_range.
+    double number_from_file(double x);
+    int64_t load_beyond_range() const { return beyond_range_; }
     void set_error(std::string e) { error_ = std::move(e); }
 
     xlk_sheet* add_sheet(const std::string& name);
@@ -270,6 +289,8 @@ private:
     int32_t active_ = 0;
     bool date1904_ = false;
     int32_t biff_ = 0;
+    xlk_save_notes notes_;
+    int64_t beyond_range_ = 0;
     int32_t next_numfmt_ = XLK_FIRST_CUSTOM_NUMFMT;
     std::string error_;
     std::vector<std::unique_ptr<xlk_sheet>> sheets_;
@@ -308,5 +329,6 @@ bool xlk_numfmt_is_date(int32_t id, const std::string* text);
 // quick: the quick scanner first, expat where it gives up; else expat alone
 // (the two give the same book).
 bool xlk_read_xlsx(xlk_book* book, const char* path, bool quick = true);
-bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error);
+// *notes gets the string cells written otherwise than the book holds them.
+bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error, xlk_save_notes* notes);
 bool xlk_read_xls(xlk_book* book, const char* path);

@@ -79,7 +79,7 @@ bool xlk_read_xls(xlk_book* book, const char* path) {
                     sheet->write_num(row, col, v.value.int_value, book->format(0));
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    sheet->write_num(row, col, v.value.double_value, book->format(0));
+                    sheet->write_num(row, col, book->number_from_file(v.value.double_value), book->format(0));
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:

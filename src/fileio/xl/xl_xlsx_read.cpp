@@ -111,6 +111,66 @@ int32_t xlr_code(const char* v, const char* const* names, int32_t count, int32_t
     return dflt;
 }
 
+int xlr_hex4(const std::string& s, size_t i) {
+    int v = 0;
+    for (size_t k = i; k < i + 4; ++k) {
+        const char c = s[k];
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) return -1;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// The UTF-16 unit of a workbook escape "_xHHHH_" at s[i], or -1.
+int xlr_escape_at(const std::string& s, size_t i) {
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return -1;
+    return xlr_hex4(s, i + 2);
+}
+
+void xlr_put_utf8(std::string& out, uint32_t cp) {
+    if (cp < 0x80) {
+        out += (char)cp;
+    } else if (cp < 0x800) {
+        out += (char)(0xC0 | cp >> 6), out += (char)(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += (char)(0xE0 | cp >> 12), out += (char)(0x80 | (cp >> 6 & 0x3F)), out += (char)(0x80 | (cp & 0x3F));
+    } else {
+        out += (char)(0xF0 | cp >> 18), out += (char)(0x80 | (cp >> 12 & 0x3F));
+        out += (char)(0x80 | (cp >> 6 & 0x3F)), out += (char)(0x80 | (cp & 0x3F));
+    }
+}
+
+// A cell's text with the workbook escapes of characters XML cannot carry
+// ("_x000D_", "_x0001_"; a pair for a character beyond the basic plane)
+// replaced by the characters. An escape of NUL stays as it is written, as
+// does one of half a pair: no text read from a file holds a NUL byte or
+// a lone surrogate.
+void xlr_unescape(std::string& s) {
+    if (s.find("_x") == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const int u = xlr_escape_at(s, i);
+        if (u > 0 && (u < 0xD800 || u > 0xDFFF)) {
+            xlr_put_utf8(out, (uint32_t)u);
+            i += 7;
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            const int lo = xlr_escape_at(s, i + 7);
+            if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                xlr_put_utf8(out, 0x10000 + ((uint32_t)(u - 0xD800) << 10) + (uint32_t)(lo - 0xDC00));
+                i += 14;
+                continue;
+            }
+        }
+        out += s[i++];
+    }
+    s.swap(out);
+}
+
 const char* const xlr_halign[] = {"general", "left", "center", "right", "fill", "justify", "centerContinuous",
                                   "distributed"};
 const char* const xlr_valign[] = {"top", "center", "bottom", "justify", "distributed"};
@@ -391,6 +451,7 @@ void xlr_reader::end(const char* name) {
         } else if (std::strcmp(name, "rPh") == 0) {
             if (phonetic_) --phonetic_;
         } else if (std::strcmp(name, "si") == 0) {
+            xlr_unescape(text_);
             shared_.push_back(text_);
             text_.clear();
             in_si_ = false;
@@ -732,6 +793,7 @@ void xlr_reader::end_sheet(const char* name) {
             ok = sheet_->write_iso_date(row_, col_, serial, clock_days, date_format(fmt, time_only));
         else ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "inlineStr" || cell_t_ == "str") {
+        xlr_unescape(v_);
         ok = sheet_->write_str(row_, col_, v_, fmt);
     } else if (cell_t_ == "b") {
         ok = sheet_->write_bool(row_, col_, xlr_bool(v_.c_str(), false), fmt);
@@ -743,7 +805,12 @@ void xlr_reader::end_sheet(const char* name) {
             ok = false;
         } else {
             c->type = XLK_CELL_NUMBER;
-            c->num = xlr_num(v_.c_str(), 0);
+            // A value past the largest double parses as an infinity, which
+            // number_from_file takes as beyond range; text that is no
+            // number stays 0.
+            char* end;
+            const double x = std::strtod(v_.c_str(), &end);
+            c->num = *end ? 0 : book_->number_from_file(x);
             c->fmt = fmt;
         }
     } else if (have_f_) {

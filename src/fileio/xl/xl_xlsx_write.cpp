@@ -7,12 +7,14 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,8 @@
 #include "core/missing.h"
 #include "fileio/xl/xl_kit.h"
 #include "fileio/zip/zip_door.h"
+#include "unicode/encoding_conv.h"
+#include "unicode/utf8text.h"
 
 extern const char* const xlk_border_names[14];
 extern const char* const xlk_fill_names[19];
@@ -33,26 +37,91 @@ const char xlw_ns_main[] = "http://schemas.openxmlformats.org/spreadsheetml/2006
 const char xlw_ns_rel[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 const char xlw_rel_type[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
-// Text as XML character data or an attribute value: the five special
-// characters escaped, and control characters that XML cannot carry written
-// as _xHHHH_.
-void xlw_esc(std::string& out, const std::string& s) {
-    for (unsigned char c : s) {
-        switch (c) {
+// Where a text goes in a part. Character data keeps its tabs and line
+// feeds; an attribute value writes them as references, which attribute
+// normalisation would otherwise read as blanks. A cell's text also takes
+// the workbook escape of characters XML cannot carry, _xHHHH_, and so
+// writes an underscore that would read as the start of one as _x005F_.
+enum class xlw_ctx { text, attr, cell };
+
+// Whether s[i..] reads as a workbook escape: "_x", four hex digits, "_".
+bool xlw_escape_at(std::string_view s, size_t i) {
+    if (i + 7 > s.size() || s[i] != '_' || s[i + 1] != 'x' || s[i + 6] != '_') return false;
+    for (size_t k = i + 2; k < i + 6; ++k)
+        if (!std::isxdigit((unsigned char)s[k])) return false;
+    return true;
+}
+
+// A text as XML: valid UTF-8 (what the caller made of it, see xlw_utf8),
+// the special characters escaped, a carriage return as a reference (a
+// reader takes a literal one, or CR LF, for a line feed), and the
+// characters XML 1.0 cannot carry at all (controls other than tab, line
+// feed and carriage return, U+FFFE and U+FFFF) as _xHHHH_. A NUL byte is
+// left out: no part can carry one (the cell writer cuts at it first).
+void xlw_esc(std::string& out, std::string_view s, xlw_ctx ctx = xlw_ctx::text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const long n = (long)s.size();
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        const long next = u8_next(p, n, i, &cp);
+        if (next <= i) break;
+        char buf[16];
+        switch (cp) {
+        case 0: break;
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default:
-            if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-                char buf[16];
-                std::snprintf(buf, sizeof buf, "_x%04X_", c);
+        case '\r': out += "&#13;"; break;
+        case '\t':
+        case '\n':
+            if (ctx == xlw_ctx::attr) {
+                std::snprintf(buf, sizeof buf, "&#%d;", (int)cp);
                 out += buf;
             } else {
-                out += (char)c;
+                out += (char)cp;
+            }
+            break;
+        default:
+            if (cp < 0x20 || cp == 0xFFFE || cp == 0xFFFF) {
+                std::snprintf(buf, sizeof buf, "_x%04X_", (unsigned)cp);
+                out += buf;
+            } else if (ctx == xlw_ctx::cell && cp == '_' && xlw_escape_at(s, (size_t)i)) {
+                out += "_x005F_";
+            } else {
+                out.append(s.data() + i, (size_t)(next - i));
             }
         }
+        i = next;
     }
+}
+
+// The text as UTF-8, which every part must be: itself when it is, else
+// its bytes read as windows-1252 (as Orvel reads old files' texts), made
+// into *made; *recoded tells which.
+std::string_view xlw_utf8(std::string_view s, std::string* made, bool* recoded) {
+    *recoded = false;
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const long n = (long)s.size();
+    for (long i = 0; i < n;) {
+        int32_t cp;
+        i = u8_next(p, n, i, &cp);
+        if (cp < 0) {
+            made->assign((size_t)n * 3 + 1, '\0');
+            const long m = u8_from_cp1252(s.data(), n, made->data(), (long)made->size());
+            made->resize(m > 0 ? (size_t)m : 0);
+            *recoded = true;
+            return *made;
+        }
+    }
+    return s;
+}
+
+// An attribute value or character data that is no cell's text.
+void xlw_esc_any(std::string& out, std::string_view s, xlw_ctx ctx) {
+    std::string made;
+    bool recoded;
+    xlw_esc(out, xlw_utf8(s.substr(0, s.find('\0')), &made, &recoded), ctx);
 }
 
 void xlw_num(std::string& out, double v) {
@@ -134,6 +203,7 @@ class xlw_writer {
 public:
     explicit xlw_writer(const xlk_book* b) : book_(b) {}
     bool write(const char* path, std::string* error);
+    const xlk_save_notes& notes() const { return notes_; }
 
 private:
     bool add(zipFile z, const std::string& name, const std::string& data);
@@ -141,13 +211,18 @@ private:
     std::string workbook() const;
     std::string workbook_rels() const;
     std::string styles();
-    std::string shared_strings() const;
+    std::string shared_strings();
     std::string sheet(const xlk_sheet& s, int32_t index, bool has_drawing);
     std::string drawing(const xlk_sheet& s) const;
 
     const xlk_book* book_;
     std::unordered_map<const xlk_format*, int32_t> fmt_index_;
     std::unordered_map<const xlk_font*, int32_t> font_index_;
+    // What shared_strings wrote otherwise than the book holds it, by text;
+    // the sheets count the cells.
+    enum : uint8_t { XLW_NUL_CUT = 1, XLW_RECODED = 2 };
+    std::vector<uint8_t> text_notes_;
+    xlk_save_notes notes_;
 };
 
 std::string xlw_writer::content_types() const {
@@ -200,7 +275,7 @@ std::string xlw_writer::workbook() const {
     o += "\"/></bookViews><sheets>";
     for (int32_t i = 0; i < book_->sheet_count(); ++i) {
         o += "<sheet name=\"";
-        xlw_esc(o, book_->sheet(i)->name());
+        xlw_esc_any(o, book_->sheet(i)->name(), xlw_ctx::attr);
         o += "\" sheetId=\"";
         xlw_int(o, i + 1);
         o += "\" r:id=\"rId";
@@ -253,7 +328,7 @@ std::string xlw_writer::styles() {
             o += "<numFmt numFmtId=\"";
             xlw_int(o, id);
             o += "\" formatCode=\"";
-            xlw_esc(o, *text);
+            xlw_esc_any(o, *text, xlw_ctx::attr);
             o += "\"/>";
         }
         o += "</numFmts>";
@@ -279,7 +354,7 @@ std::string xlw_writer::styles() {
         o += "\"/>";
         xlw_color(o, "color", f.color);
         o += "<name val=\"";
-        xlw_esc(o, f.name);
+        xlw_esc_any(o, f.name, xlw_ctx::attr);
         o += "\"/></font>";
     }
     o += "</fonts>";
@@ -379,7 +454,7 @@ std::string xlw_writer::styles() {
     return o;
 }
 
-std::string xlw_writer::shared_strings() const {
+std::string xlw_writer::shared_strings() {
     std::string o = xlw_decl;
     o += "<sst xmlns=\"";
     o += xlw_ns_main;
@@ -388,9 +463,17 @@ std::string xlw_writer::shared_strings() const {
     o += "\" uniqueCount=\"";
     xlw_int(o, (int64_t)book_->text_count());
     o += "\">";
+    text_notes_.assign(book_->text_count(), 0);
+    std::string made;
     for (size_t i = 0; i < book_->text_count(); ++i) {
         o += "<si><t xml:space=\"preserve\">";
-        xlw_esc(o, book_->text((uint32_t)i));
+        std::string_view t = book_->text((uint32_t)i);
+        const size_t nul = t.find('\0');
+        if (nul != std::string_view::npos) t = t.substr(0, nul), text_notes_[i] |= XLW_NUL_CUT;
+        bool recoded;
+        t = xlw_utf8(t, &made, &recoded);
+        if (recoded) text_notes_[i] |= XLW_RECODED;
+        xlw_esc(o, t, xlw_ctx::cell);
         o += "</t></si>";
     }
     o += "</sst>";
@@ -481,7 +564,7 @@ std::string xlw_writer::sheet(const xlk_sheet& s, int32_t index, bool has_drawin
                 o += ">";
                 if (formula) {
                     o += "<f>";
-                    xlw_esc(o, *formula);
+                    xlw_esc_any(o, *formula, xlw_ctx::text);
                     o += "</f>";
                 }
                 // a formula with no known value is written without one
@@ -494,6 +577,10 @@ std::string xlw_writer::sheet(const xlk_sheet& s, int32_t index, bool has_drawin
                 o += "</v></c>";
                 break;
             case XLK_CELL_STRING:
+                if (c.str < text_notes_.size()) {
+                    if (text_notes_[c.str] & XLW_NUL_CUT) ++notes_.nul_cut;
+                    if (text_notes_[c.str] & XLW_RECODED) ++notes_.recoded;
+                }
                 o += " t=\"s\"><v>";
                 xlw_int(o, c.str);
                 o += "</v></c>";
@@ -666,7 +753,9 @@ bool xlw_writer::write(const char* path, std::string* error) {
 
 }  // namespace
 
-bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error) {
+bool xlk_write_xlsx(const xlk_book* book, const char* path, std::string* error, xlk_save_notes* notes) {
     xlw_writer w(book);
-    return w.write(path, error);
+    const bool ok = w.write(path, error);
+    if (notes) *notes = ok ? w.notes() : xlk_save_notes{};
+    return ok;
 }

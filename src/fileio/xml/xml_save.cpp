@@ -1,6 +1,5 @@
 #include "fileio/xml/xml_save.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +18,7 @@
 #include "data/dmprims.h"
 #include "data/vlabels.h"
 #include "fileio/dta/dta.h"
+#include "fileio/export/exact_number.h"
 #include "fileio/xml/xml_tree.h"
 
 namespace {
@@ -98,7 +98,7 @@ struct xml_out {
 
 const char* xml_var_name(int32_t v) { return ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE; }
 
-void xml_esc(std::string* out, const char* text) { xml_escape_append(out, text, strlen(text)); }
+bool xml_esc(std::string* out, const char* text) { return xml_escape_append(out, text, strlen(text)); }
 
 // "." or ".a" .. ".z".
 void xml_missing_text(std::string* out, double x)
@@ -116,21 +116,42 @@ void xml_num_text(std::string* out, uint16_t type, double x, bool workbook)
         return;
     }
     char b[400];
-    // A workbook cell carries the shortest text that reads back as the
-    // value (a float's as the float): a fixed count of decimals turns small
-    // values into 0 and huge ones into hundreds of digits.
-    if (workbook && (type == ST_DOUBLE || type == ST_FLOAT)) {
-        const auto r = type == ST_FLOAT ? std::to_chars(b, b + sizeof b, static_cast<float>(x))
-                                        : std::to_chars(b, b + sizeof b, x);
-        out->append(b, r.ptr);
+    const bool is_float = type == ST_FLOAT;
+    if (type == ST_DOUBLE || is_float) {
+        // A workbook cell carries the shortest text that reads back as the
+        // value (a float's as the float). So does dataset XML where its 25
+        // decimals (15 for a float) would not: they turn a value below
+        // 5e-26 into 0 and keep fewer digits of any small one.
+        size_t n = 0;
+        if (!workbook) {
+            n = static_cast<size_t>(
+                is_float ? snprintf(b, sizeof b, "%15.15f", static_cast<double>(static_cast<float>(x)))
+                         : snprintf(b, sizeof b, "%25.25f", x));
+        }
+        if (workbook || !fio_reads_back(b, n, x, is_float)) n = fio_exact_number(x, is_float, b);
+        out->append(b, n);
         return;
     }
-    switch (type) {
-    case ST_DOUBLE: snprintf(b, sizeof b, "%25.25f", x); break;
-    case ST_FLOAT: snprintf(b, sizeof b, "%15.15f", static_cast<double>(static_cast<float>(x))); break;
-    default: snprintf(b, sizeof b, "%li", static_cast<long>(x)); break;
-    }
+    snprintf(b, sizeof b, "%li", static_cast<long>(x));
     out->append(b);
+}
+
+// The note on the texts whose control characters, bytes that are no part
+// of a UTF-8 character, or U+FFFE and U+FFFF were left out: XML 1.0 cannot
+// hold them, not even as references.
+void xml_cut_note(int64_t values, int64_t texts)
+{
+    if (values + texts <= 0) return;
+    std::string what;
+    const auto count = [&](int64_t n, const char* one, const char* many) {
+        if (n <= 0) return;
+        if (!what.empty()) what += " and ";
+        what += std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    count(values, "value", "values");
+    count(texts, "label or characteristic", "labels or characteristics");
+    out_notef("(note: %s held control characters or bytes that are no UTF-8, which XML cannot hold: left out)",
+              what.c_str());
 }
 
 const char* const XML_DTD[][3] = {
@@ -188,6 +209,11 @@ struct xml_writer {
     const fio_obs_test* test;
     std::string s;  // the line being built
     char str[ST_STR_MAX + 1];
+    // The values, and the other texts (labels, characteristics), that held
+    // bytes XML cannot hold, which escaping left out.
+    int64_t cut_values = 0, cut_texts = 0;
+
+    void esc(const char* text) { cut_texts += xml_esc(&s, text); }
 
     bool keep(int64_t obs) const { return !test || test->keep(test->arg, static_cast<uint32_t>(obs)); }
 
@@ -208,7 +234,7 @@ struct xml_writer {
     {
         s.clear();
         s.append("<").append(name).append(">");
-        xml_esc(&s, value);
+        esc(value);
         s.append("</").append(name).append(">");
         return emit(depth);
     }
@@ -222,7 +248,7 @@ struct xml_writer {
             s.append("<").append(tag).append(" varname='").append(xml_var_name(vars[i])).append("'>");
             const char* t = value(vars[i], buf);
             if (escape)
-                xml_esc(&s, t);
+                esc(t);
             else
                 s.append(t);
             s.append("</").append(tag).append(">");
@@ -242,7 +268,7 @@ struct xml_writer {
         if (ds_is_numeric(t))
             xml_num_text(&s, t, ds_get_num(ds_current, static_cast<uint32_t>(v), obs), workbook);
         else
-            xml_esc(&s, ds_get_str(ds_current, static_cast<uint32_t>(v), obs, str));
+            cut_values += xml_esc(&s, ds_get_str(ds_current, static_cast<uint32_t>(v), obs, str));
     }
 };
 
@@ -310,7 +336,7 @@ int32_t xml_writer::dta_doc(bool dtd, int64_t nobs, const char* stamp)
     char vlab[400];
     for (int32_t i = 0; i < nvars; ++i) {
         s.append("<vlabel varname='").append(xml_var_name(vars[i])).append("'>");
-        xml_esc(&s, ds_get_varlabel(static_cast<uint32_t>(vars[i]), vlab));
+        esc(ds_get_varlabel(static_cast<uint32_t>(vars[i]), vlab));
         s.append("</vlabel>");
         if (int32_t rc = emit(2)) return rc;
     }
@@ -322,11 +348,11 @@ int32_t xml_writer::dta_doc(bool dtd, int64_t nobs, const char* stamp)
     for (void* p = dm_char_next(nullptr, nullptr, owner, name, &contents); p;
          p = dm_char_next(p, nullptr, owner, name, &contents)) {
         s.append("<char name='");
-        xml_esc(&s, name);
+        esc(name);
         s.append("' vname='");
-        xml_esc(&s, owner);
+        esc(owner);
         s.append("'>");
-        xml_esc(&s, contents ? contents : "");
+        esc(contents ? contents : "");
         s.append("</char>");
         if (int32_t rc = emit(2)) return rc;
     }
@@ -395,7 +421,7 @@ int32_t xml_writer::dta_value_labels()
             else
                 s.append(std::to_string(code));
             s.append("'>");
-            xml_esc(&s, t ? t : "");
+            esc(t ? t : "");
             s.append("</label>");
             if (int32_t rc = emit(3)) return rc;
         }
@@ -500,5 +526,6 @@ int32_t xml_write_doc(const char* path, const xml_save_opts& opts, const int32_t
     if (rc) return rc;
     if (int32_t r = out.finish()) return r;
     file_error(697, path);
+    xml_cut_note(w.cut_values, w.cut_texts);
     return 0;
 }

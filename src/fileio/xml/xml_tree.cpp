@@ -267,7 +267,10 @@ int32_t xml_parse(xml_source* s, xml_doc* doc)
         if (!skip_text) {
             bool visible = false;
             for (const char* p = text; p < lt && !visible; ++p) visible = !xml_is_white(static_cast<unsigned char>(*p));
-            if (visible) {
+            // Blanks between tags are layout, but blanks that are all an
+            // element holds (a value of blanks only) are its text.
+            const bool whole = text < lt && parent && !parent->child && lt[1] == '/';
+            if (visible || whole) {
                 auto* t = new (std::nothrow) xml_node;
                 if (!t) return err_rc(909);
                 t->kind = XML_TEXT;
@@ -492,10 +495,11 @@ char* xml_text_get(const xml_node* node, char* dst, size_t size)
     return dst;
 }
 
-void xml_escape_append(std::string* out, const char* text, size_t n)
+bool xml_escape_append(std::string* out, const char* text, size_t n)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text);
     const long len = static_cast<long>(n);
+    bool dropped = false;
     for (long i = 0; i < len;) {
         const unsigned char c = p[i];
         if (c >= 0x80) {
@@ -504,7 +508,10 @@ void xml_escape_append(std::string* out, const char* text, size_t n)
             // U+FFFF, cannot be in XML and are left out.
             int32_t cp = -1;
             const long next = std::max(u8_next(p, len, i, &cp), i + 1);
-            if (cp >= 0 && cp != 0xFFFE && cp != 0xFFFF) out->append(text + i, static_cast<size_t>(next - i));
+            if (cp >= 0 && cp != 0xFFFE && cp != 0xFFFF)
+                out->append(text + i, static_cast<size_t>(next - i));
+            else
+                dropped = true;
             i = next;
             continue;
         }
@@ -522,10 +529,14 @@ void xml_escape_append(std::string* out, const char* text, size_t n)
         default:
             // The other control characters are not allowed in XML 1.0,
             // not even as references: they are left out.
-            if (c >= 0x20) out->push_back(static_cast<char>(c));
+            if (c >= 0x20)
+                out->push_back(static_cast<char>(c));
+            else
+                dropped = true;
         }
         ++i;
     }
+    return dropped;
 }
 
 int32_t xml_escape(char* text, size_t capacity)

@@ -93,8 +93,8 @@ std::string xml_text_str(const xml_node* node, size_t max);
 // bytes that are no part of a UTF-8 character, U+FFFE and U+FFFF. 0, or
 // 950 when the text would outgrow capacity bytes (its NUL included).
 int32_t xml_escape(char* text, size_t capacity);
-// Appends text escaped (as xml_escape) to out.
-void xml_escape_append(std::string* out, const char* text, size_t n);
+// Appends text escaped (as xml_escape) to out; whether it left out a byte.
+bool xml_escape_append(std::string* out, const char* text, size_t n);
 // Unescaping in place, left to right: the five entities and decimal and
 // hexadecimal character references, a reference becoming the UTF-8 bytes
 // of its character; a reference to no character stays as written.

@@ -259,7 +259,8 @@ int32_t xu_fmtlist(xml_doc*, xml_node* node, void* arg)
 {
     auto* st = static_cast<xu_state*>(arg);
     for (xml_node* f = node->child; f; f = f->next) {
-        if (!xu_is_elem(f, "fmt") || xml_text_len(f) == 0) continue;
+        // A format of blanks only is none, as an empty one is.
+        if (!xu_is_elem(f, "fmt") || xu_trim(xml_text_str(f, 4096)).empty()) continue;
         if (xu_poll()) return break_flag;
         const int32_t v = xu_descr_var(st, f, "fmt", "display format");
         if (v < 0) return -v;
@@ -282,7 +283,7 @@ int32_t xu_lbllist(xml_doc*, xml_node* node, void* arg)
         if (xu_poll()) return break_flag;
         const int32_t v = xu_descr_var(st, l, "lblname", "value label");
         if (v < 0) return -v;
-        const std::string text = xml_text_str(l, 128);
+        const std::string text = xu_trim(xml_text_str(l, 128));
         // Only numeric variables carry value labels.
         if (!text.empty() && !ds_is_numeric(ds_typ[v - 1]))
             return xu_fail_set("value label", ds_nam + (v - 1) * DS_NAME_SIZE);

@@ -8,6 +8,7 @@
 #include "core/results.h"
 #include "core/tokenizer.h"
 #include "interp/exec/cmd_ctx.h"
+#include "interp/exec/dispatch.h"
 #include "interp/expr/expr.h"
 #include "interp/syntax/options.h"
 #include "interp/syntax/syn_cmd_spec.h"
@@ -38,10 +39,12 @@ int32_t cmd__spctest(cmd_ctx& ctx)
     syn_block& b = ctx.syn;
     if (test == "kept") {
         // How often compiled expressions were found kept and compiled
-        // afresh since the session began, for the benchmarks.
+        // afresh, and how many passes of loops ran in one piece, since the
+        // session began, for the benchmarks and the tests of loops.
         if (*tok_next(&ctx.cur, tok_delims_std)) return err_rc(198);
         res_r_clear();
         if (int32_t rc = res_r_post_scalar("found", RES_ORDINARY, static_cast<double>(expr_tally.found))) return rc;
+        if (int32_t rc = res_r_post_scalar("whole", RES_ORDINARY, static_cast<double>(exec_whole_passes))) return rc;
         return res_r_post_scalar("compiled", RES_ORDINARY, static_cast<double>(expr_tally.compiled));
     }
     if (test == "compexp" || test == "xeq") {

@@ -154,6 +154,9 @@ int32_t exec_autoload(const char* word_in, const char* ext, int must_define)
     char path[PATH_MAX_ORVEL];
     if (!path_find_ado(word.c_str(), ext, 1, path)) return command_msg(word.c_str(), " is unrecognized");
 
+    // A file loads afresh: what an earlier load of it left (a load that
+    // failed or was broken off) is replaced, not clashed with.
+    if (discard_hooks.trelm_drop_namespace) discard_hooks.trelm_drop_namespace(word.c_str());
     // The load is named by the word it loads; a caller that loads another
     // word than its own command gets its command word back.
     std::string caller_word = cmd_word;
@@ -176,6 +179,8 @@ int32_t exec_autoload(const char* word_in, const char* ext, int must_define)
         out_text(("(error occurred while loading " + word + "." + ext + ")\n").c_str());
         out_level = saved;
         prog_discard_all();
+        // What the file defined before it failed goes too.
+        if (discard_hooks.trelm_drop_namespace) discard_hooks.trelm_drop_namespace(word.c_str());
         return rc;
     }
     if (!must_define) return 0;

@@ -362,6 +362,7 @@ bool same(const char* a, const char* b) { return strcmp(a, b) == 0; }
 // The program context that a loop program replaces while it runs.
 struct program_context {
     uint8_t in_program = cmd_in_program;
+    uint8_t in_loop_program = cmd_in_loop_program;
     char name[129];
     void* prog = prog_cur;
     int32_t count = prog_cur_count;
@@ -371,6 +372,7 @@ struct program_context {
     void restore() const
     {
         cmd_in_program = in_program;
+        cmd_in_loop_program = in_loop_program;
         memcpy(prog_cur_name, name, sizeof name);
         prog_cur = prog;
         prog_cur_count = count;
@@ -473,8 +475,12 @@ int32_t cmd_if(cmd_ctx& ctx, int while_flag)
     if (!ctx.executing) return skip_line_block(&ctx.cur);
 
     const int32_t line_index = prog_cur_line - 1;
-    if (kept_condition(&ctx.cur, &ctx.syn))
+    if (kept_condition(&ctx.cur, &ctx.syn)) {
+        // However its condition was found, a loop's line runs kept from its
+        // next pass on, so that its speed does not hang on what ran before.
+        if (while_flag) exec_scalar_kept_learn(ctx.syn.ifpgm);
         return run_condition_block(ctx, condition_value(&ctx.syn), while_flag, line_index, block_body{});
+    }
     if (int32_t rc = parse_condition(&ctx.cur, &ctx.syn)) return rc;
     const char* after = after_condition(&ctx.cur);
     if (*after == '{') {
@@ -530,8 +536,9 @@ bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_
     return syn_parse_kept(&cur, &ctx.syn, true, end, found);
 }
 
-int32_t exec_while_kept_run(cmd_ctx& ctx)
+int32_t exec_while_kept_run(cmd_ctx& ctx, const char* line, bool* scalar_kept)
 {
+    *scalar_kept = exec_scalar_kept_learn(ctx.syn.ifpgm, line);
     const int32_t line_index = prog_cur_line - 1;
     return run_condition_block(ctx, condition_value(&ctx.syn), 1, line_index, block_body{});
 }
@@ -883,6 +890,7 @@ int32_t cmd_loop_program(cmd_ctx& ctx)
 
     const program_context context;
     cmd_in_program = 1;
+    cmd_in_loop_program = 1;
     snprintf(prog_cur_name, sizeof prog_cur_name, "%s", name.c_str());
     prog_cur = prog;
     prog_cur_count = obj_user_length(prog);

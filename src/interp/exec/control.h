@@ -38,10 +38,13 @@ int32_t cmd_else(cmd_ctx& ctx);
 // expanded, is cond..end (a buffer that outlives the command), parsed as
 // cmd_if parses a kept condition (found as syn_parse_kept takes it): true
 // when so parsed into ctx.syn, and then exec_while_kept_run runs the loop's
-// pass as cmd_if would; false, the line for cmd_if.
+// pass as cmd_if would, line the while line as expansion would give it
+// (*scalar_kept: whether the line was kept as a loop line on scalars,
+// scalar_kept.h, which then runs it from its next pass on); false, the
+// line for cmd_if.
 struct expr_kept_find;
 bool exec_while_kept_cond(cmd_ctx& ctx, const char* cond, const char* end, expr_kept_find* found);
-int32_t exec_while_kept_run(cmd_ctx& ctx);
+int32_t exec_while_kept_run(cmd_ctx& ctx, const char* line, bool* scalar_kept);
 // The condition of a kept while line for the template found was noted
 // for, its literals of the values given, in the line's own program
 // (expr_reuse_kept_owned), evaluated through the line's memo: true with

@@ -45,6 +45,7 @@ int32_t cmd_rc = 0;
 int32_t cmd_capture_rc = 0;
 uint8_t cmd_executing = 1;
 uint8_t cmd_in_program = 0;
+uint8_t cmd_in_loop_program = 0;
 uint8_t cmd_in_execute = 0;
 uint8_t cmd_exit_pending = 0;
 uint8_t cmd_line_expanded = 0;
@@ -584,6 +585,7 @@ bool exec_builtin_built(const char* word)
 }
 
 bool interp_in_program() { return cmd_in_program != 0; }
+bool exec_in_program_body() { return cmd_in_program && !cmd_in_loop_program; }
 
 uint32_t exec_line_hash(const char* text)
 {
@@ -698,6 +700,13 @@ int32_t dispatch(line_word* word)
 
 namespace {
 
+// Set when the while line run_while last ran was kept as a loop line on
+// scalars: that keeping runs it from its next pass on, so it is not noted
+// as a kept step of this kind, which would hand it here again whatever ran
+// before it (the same loop would run at the speed of the path that first
+// found its condition).
+bool while_to_scalar_line = false;
+
 // A kept while line, the command's first steps done: its condition parsed
 // from the values (again) or from the text put together (len bytes, its
 // brace last), the pass run as cmd_if runs it. False when the full path
@@ -705,6 +714,7 @@ namespace {
 [[gnu::noinline]] bool run_while(assign_line& a, const double* values, int32_t len, int32_t* rc)
 {
     bool ran = false;
+    bool to_scalar_line = false;
     const int32_t handled = with_ctx(*a.row.row, [&](cmd_ctx& ctx) -> int32_t {
         if (len < 0) {
             const uint64_t filled = a.filled;
@@ -732,8 +742,15 @@ namespace {
         if (!exec_while_kept_cond(ctx, assign_text, assign_text + len - 1, &found)) return 0;
         learn_again(a, found, len);
         ran = true;
-        return exec_while_kept_run(ctx);
+        // The line as expansion gives it: its words up to the condition,
+        // then the condition put together.
+        const size_t word_end = a.raw.find_first_not_of(' ') + 6;
+        std::string expanded = a.raw.substr(0, word_end);
+        expanded.append(assign_text, static_cast<size_t>(len));
+        return exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
     });
+    // Told after the pass, whose lines may have run while lines of their own.
+    while_to_scalar_line = to_scalar_line;
     if (ran) *rc = handled;
     return ran;
 }
@@ -757,15 +774,16 @@ void text_in(const assign_line& a)
     if (memcmp(w, "local ", 6) != 0 && memcmp(w, "while ", 6) != 0) return false;
     // The line's place is chosen by where it was read from (the program and
     // its line), its text compared with the one kept there, its end included.
-    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog_cur) >> 4) * 31 + static_cast<uintptr_t>(prog_cur_line);
-    assign_line& a = assign_lines[(key ^ (key >> 5)) & (ASSIGN_LINES - 1)];
+    assign_line& a = assign_lines[prog_line_place(prog_cur, prog_cur_line, ASSIGN_LINES)];
     const size_t n = a.raw.size();
     if (!a.used || static_cast<int64_t>(n) + 1 > cmd_line_max || memcmp(a.raw.c_str(), cmd_line, n + 1) != 0)
         learn_assign(a, cmd_line, strlen(cmd_line));
     // The line it is now: one run inside it (a while's body) may take the
     // place for a line of its own.
     const uint32_t serial = a.serial;
+    while_to_scalar_line = false;
     if (!run_assign_line(a, rc)) return false;
+    if (while_to_scalar_line) return true;
     ran->line = &a;
     ran->serial = serial;
     return true;
@@ -982,6 +1000,8 @@ void exec_kept_command_end(int32_t rc)
     out_level = OUT_INFORM;
 }
 
+uint64_t exec_whole_passes = 0;
+
 int32_t exec_dispatch() { return dispatch(nullptr); }
 
 namespace {
@@ -1025,8 +1045,9 @@ void start_line(line_start& s)
         if (given) {
             const uint32_t serial = given->serial;
             kept_lines.kept_now = given;
+            while_to_scalar_line = false;
             done = run_assign_line(*given, &rc);
-            if (done) s.ran = {given, serial};
+            if (done && !while_to_scalar_line) s.ran = {given, serial};
         } else {
             // Most lines are none of the kept kinds, and their first letters
             // say so at once.

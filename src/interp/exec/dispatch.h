@@ -22,6 +22,10 @@ extern int32_t cmd_rc;
 extern int32_t cmd_capture_rc;   // the last captured return code, _rc in expressions (0 at start)
 extern uint8_t cmd_executing;    // 0 while a block is skipped
 extern uint8_t cmd_in_program;
+// 1 while the body of a loop typed at the console or read from a do-file
+// runs as the loop's temporary program: its lines run as at the loop's
+// level, not as a program's body (0 again inside what they call).
+extern uint8_t cmd_in_loop_program;
 extern uint8_t cmd_in_execute;
 extern uint8_t cmd_exit_pending;
 extern uint8_t cmd_line_expanded;
@@ -66,6 +70,10 @@ void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoc
 // events were polled; and what they leave once it ended with rc.
 bool exec_kept_command_start(const char* word, int32_t ticks = 0);
 void exec_kept_command_end(int32_t rc);
+// The passes of loops run in one piece (without the frames of their
+// blocks and commands) since the session began: _spctest kept posts it, so
+// that a test sees which loops take those passes.
+extern uint64_t exec_whole_passes;
 // A forvalues loop between its passes: the value of pass k stored in its
 // local, the pass not begun.
 struct exec_fv_turns {
@@ -92,6 +100,10 @@ uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any
 // command's context (a handler reads ctx.in_program).
 bool interp_in_program();
+// Whether the lines running are a program's body, where version leaves the
+// user version alone: a program's, not those of a loop typed at the console
+// or read from a do-file.
+bool exec_in_program_body();
 
 // The command line being run, as the reader left it (macros expanded), for
 // code outside the interpreter that shows or reads it; never null.

@@ -226,6 +226,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 
     // Nothing can fail from here on.
     ctx->saved_in_program = cmd_in_program;
+    ctx->saved_in_loop_program = cmd_in_loop_program;
     ctx->saved_executing = cmd_executing;
     ctx->saved_in_class = prog_in_class;
     ctx->saved_if_state = cmd_if_state;
@@ -258,6 +259,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
 
     prog_cur = nullptr;
     cmd_if_state = 0;
+    cmd_in_loop_program = 0;
     if (new_level) {
         exec_preserve_marker = -1;
         // Taken before a program's own version comes in force: what the
@@ -346,6 +348,7 @@ void exec_ctx_pop(exec_ctx* ctx, int kind, int keep_class_exit)
     }
     out_entry_threshold = ctx->saved_entry_threshold;
     cmd_in_program = ctx->saved_in_program;
+    cmd_in_loop_program = ctx->saved_in_loop_program;
     cmd_executing = ctx->saved_executing;
     prog_in_class = ctx->saved_in_class;
     cmd_if_state = ctx->saved_if_state;

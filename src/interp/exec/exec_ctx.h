@@ -30,6 +30,7 @@ struct exec_ctx {
     uint8_t saved_delimit = 0;               // the caller's #delimit mode
     // Saved interpreter state.
     uint8_t saved_in_program = 0;
+    uint8_t saved_in_loop_program = 0;
     uint8_t saved_executing = 1;
     uint8_t saved_in_class = 0;
     uint8_t saved_if_state = 0;

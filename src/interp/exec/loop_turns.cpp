@@ -48,11 +48,7 @@ struct kept_step {
 constexpr size_t KEPT_STEPS = 16;
 kept_step kept_steps[KEPT_STEPS];
 
-kept_step& step_place(const void* prog, int32_t from)
-{
-    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(from);
-    return kept_steps[(key ^ (key >> 5)) & (KEPT_STEPS - 1)];
-}
+kept_step& step_place(const void* prog, int32_t from) { return kept_steps[prog_line_place(prog, from, KEPT_STEPS)]; }
 }  // namespace
 
 namespace {
@@ -397,8 +393,10 @@ void local_command_left(const turn_line& t, int32_t rc)
 bool exec_detail::run_turns_of_body(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* cond, int32_t* failed,
                                     int32_t* done_rc)
 {
+    // A step noted under another state of the store (an earlier loop's,
+    // whose program lay where this one lies) is none.
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
-        first.prog != prog_cur || first.from != line_index + 1 || !first.line.line)
+        first.prog != prog_cur || first.from != line_index + 1 || first.epoch != obj_store_epoch() || !first.line.line)
         return run_read_turns(a, ctx, line_index, failed, done_rc);
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
 }
@@ -506,6 +504,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
             exec_kept_note(world.prog, from, prog_cur_line, epoch, true);
             ends = true;
         }
+        ++exec_whole_passes;
         cmd_if_state = 1;
         prog_cur_line = line_index;
         block_left();
@@ -599,6 +598,7 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
             }
         }
         // The closing brace, and back to the while line.
+        ++exec_whole_passes;
         prog_cur_line = line_index;
         double x;
         if (!turn_value(p, w, &x)) {
@@ -800,6 +800,7 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
             }
         }
         // The closing brace, and the block's state put back.
+        ++exec_whole_passes;
         prog_cur_line = brace_after;
         cmd_executing = executing;
         cmd_if_state = if_state;
@@ -838,7 +839,8 @@ int exec_forvalues_turns(exec_fv_turns* f, int32_t* rc)
     // handed back at a local that still holds no plain integer, before the
     // plan's frame is set up.
     const kept_step& head = step_place(prog_cur, f->first);
-    if (!prog_cur || head.prog != prog_cur || head.from != f->first || !head.line.line ||
+    if (!prog_cur || head.prog != prog_cur || head.from != f->first || head.epoch != obj_store_epoch() ||
+        !head.line.line ||
         fv_refused.holds(f->first, head.line) ||
         (fv_unplain_seen.holds(f->first, head.line) && fv_unplain_seen.still(*f)))
         return EXEC_FV_BODY;

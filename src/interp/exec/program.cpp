@@ -213,7 +213,8 @@ void free_plugin(void* p)
     obj_free(p);
 }
 
-// Frees name and everything scoped under it (the running test is done).
+// Frees name and everything scoped under it, the matrix language's
+// definitions of its ado-file included (the running test is done).
 void drop_family(const char* name)
 {
     std::string n = name;  // the name may live in an object about to go
@@ -221,6 +222,7 @@ void drop_family(const char* name)
         if (prog_in_family(p, n.c_str())) obj_free(p);
     for (void* p : all_of(OBJ_PLUGIN))
         if (prog_in_family(p, n.c_str())) free_plugin(p);
+    if (discard_hooks.trelm_drop_namespace) discard_hooks.trelm_drop_namespace(n.c_str());
 }
 
 bool family_running(const char* name)

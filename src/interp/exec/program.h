@@ -15,6 +15,7 @@
 // under X (subprograms of X, visible to lookups made within X); all others
 // have an empty scope. Dropping X drops its subprograms with it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/strutil.h"
@@ -68,6 +69,17 @@ inline const char* prog_line_text(const void* prog, int32_t k)
     return static_cast<const char*>(prog) + prog_line_offsets(prog)[k];
 }
 int32_t prog_line_count(const void* prog);
+
+// The place of a program's line k in a table of n places (a power of two)
+// that keeps lines from one pass of a loop to the next: a place the
+// program's address chooses, then one place after another, so that no two
+// lines fewer than n apart in one program ever take each other's place,
+// wherever the program lies in memory.
+inline size_t prog_line_place(const void* prog, int32_t k, size_t n)
+{
+    const uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(prog) >> 4) * 0x9e3779b97f4a7c15u;
+    return static_cast<size_t>((h >> 32) + static_cast<uint64_t>(static_cast<uint32_t>(k))) & (n - 1);
+}
 
 // Class mode: set by the class system while a class file loads; programs
 // defined then are class programs (with an implicit version line, and a

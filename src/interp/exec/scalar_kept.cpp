@@ -37,8 +37,22 @@ struct exec_scalar_line {
         std::string name;  // as stored, "_name"
         std::string value;
         mac_kept at;
+        int32_t raw_at = 0;   // where `name' stands in raw
+        int32_t raw_len = 0;  // and its length
+        int32_t lit = -1;     // the literal of the program its value is (in_place)
     };
     std::vector<reference> refs;
+    // When every reference lies inside the expression and gave a number's
+    // text: where the expression stands in raw (from its first byte to the
+    // end of the line or the brace), so that a pass whose macros give other
+    // numbers puts the expression together and finds its program again by
+    // its template (refill) instead of the line being expanded and parsed.
+    bool refillable = false;
+    int32_t expr_from = 0, expr_to = 0;
+    // When each reference's value was found to be one literal of the
+    // program, an integer of 1 to 15 digits: the next numbers go straight
+    // into its literals' slots.
+    bool in_place = false;
     // The expression's program, held with what it read (expr_held_ready),
     // and whether it calls anything (a long function polls events as it
     // runs, after which the world is looked at again).
@@ -56,11 +70,7 @@ constexpr size_t LINES = 16;
 exec_scalar_line lines[LINES];
 
 // A line's one place, chosen by its program and its line.
-exec_scalar_line& place(const void* prog, int32_t line)
-{
-    const uintptr_t key = (reinterpret_cast<uintptr_t>(prog) >> 4) * 31 + static_cast<uintptr_t>(line);
-    return lines[(key ^ (key >> 5)) & (LINES - 1)];
-}
+exec_scalar_line& place(const void* prog, int32_t line) { return lines[prog_line_place(prog, line, LINES)]; }
 
 bool name_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool name_char(char c) { return name_start(c) || (c >= '0' && c <= '9'); }
@@ -123,8 +133,8 @@ bool expansion_stop(char c) { return c == '$' || c == '`' || c == '\\'; }
 // The references of the raw line (plain locals `name' alone, no other
 // reference or escape) into l.refs with their values of now: true when,
 // replaced by those values, the line reads as the expanded line (n bytes
-// of cmd_line) and no value starts another expansion.
-bool learn_references(exec_scalar_line& l, const std::string& raw, size_t n)
+// of line) and no value starts another expansion.
+bool learn_references(exec_scalar_line& l, const std::string& raw, const char* line, size_t n)
 {
     l.refs.clear();
     std::string spliced;
@@ -140,6 +150,8 @@ bool learn_references(exec_scalar_line& l, const std::string& raw, size_t n)
         if (q == i + 1 || q - i > 128 || q >= raw.size() || raw[q] != '\'') return false;
         exec_scalar_line::reference r;
         r.name = "_" + raw.substr(i + 1, q - i - 1);
+        r.raw_at = static_cast<int32_t>(i);
+        r.raw_len = static_cast<int32_t>(q + 1 - i);
         int32_t stored;
         const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
         r.value.assign(v && stored > 0 ? v : "", v && stored > 0 ? static_cast<size_t>(stored - 1) : 0);
@@ -150,7 +162,7 @@ bool learn_references(exec_scalar_line& l, const std::string& raw, size_t n)
         l.refs.push_back(std::move(r));
         i = q;
     }
-    return spliced.size() == n && memcmp(spliced.data(), cmd_line, n) == 0;
+    return spliced.size() == n && memcmp(spliced.data(), line, n) == 0;
 }
 
 // Whether the line's references hold the values it was kept with.
@@ -166,6 +178,160 @@ bool references_hold_of(exec_scalar_line& l)
     }
     return true;
 }
+
+// Whether a macro's text is one a refill may put into the expression: a
+// number's digits, periods and minus signs, nothing that could end the
+// expression, start a word or another expansion (any other text takes the
+// line's full path).
+bool number_text(const char* v, size_t n)
+{
+    if (n == 0 || n > 32) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (!((v[i] >= '0' && v[i] <= '9') || v[i] == '.' || v[i] == '-')) return false;
+    return true;
+}
+
+// Notes whether the line, its references at raw_at and its expression
+// [b, e) of the expanded line, may be refilled. A while line is not: a
+// loop whose condition's macros change pass after pass is one of locals,
+// whose passes run in one piece elsewhere (loop_turns).
+void learn_refill(exec_scalar_line& l, const char* line, const char* b, const char* e)
+{
+    l.refillable = false;
+    if (l.refs.empty() || l.is_while) return;
+    const auto sb = static_cast<int32_t>(b - line), se = static_cast<int32_t>(e - line);
+    // The expanded line and raw agree up to the first reference and after
+    // the last; each reference must lie inside the expression.
+    int32_t grown = 0;
+    for (const exec_scalar_line::reference& r : l.refs) {
+        if (r.raw_at < sb || !number_text(r.value.data(), r.value.size())) return;
+        grown += static_cast<int32_t>(r.value.size()) - r.raw_len;
+    }
+    const exec_scalar_line::reference& last = l.refs.back();
+    l.expr_from = sb;
+    l.expr_to = se - grown;
+    if (l.expr_to < last.raw_at + last.raw_len || l.expr_to > static_cast<int32_t>(l.raw.size())) return;
+    l.refillable = true;
+}
+
+// The number of a macro's text of 1 to 15 digits, else false.
+bool digits_number(const char* v, size_t n, double* x)
+{
+    if (n == 0 || n > 15) return false;
+    uint64_t d = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (v[i] < '0' || v[i] > '9') return false;
+        d = d * 10 + static_cast<uint64_t>(v[i] - '0');
+    }
+    *x = static_cast<double>(d);
+    return true;
+}
+
+// After the expression was put together (its text from p, each
+// reference's value from span[r][0] to span[r][1]) and found its program
+// by its template: whether each value is one literal of it, an integer.
+void learn_in_place(exec_scalar_line& l, const expr_kept_find& found, const int32_t (*span)[2])
+{
+    l.in_place = false;
+    if (!found.k || found.exact || l.refs.size() > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
+    bool taken[EXPR_KEPT_LITERALS] = {};
+    for (size_t r = 0; r < l.refs.size(); ++r) {
+        exec_scalar_line::reference& ref = l.refs[r];
+        double x;
+        if (!digits_number(ref.value.data(), ref.value.size(), &x)) return;
+        ref.lit = -1;
+        for (int32_t k = 0; k < found.lit_count; ++k)
+            if (found.at[k][0] == span[r][0] && found.at[k][1] == span[r][1] && !taken[k]) ref.lit = k;
+        if (ref.lit < 0) return;
+        taken[ref.lit] = true;
+    }
+    l.in_place = true;
+}
+
+// The references' numbers of now put into their literals' slots, as a
+// text of the template with them would be compiled: false when a value is
+// no integer of 1 to 15 digits or equals another literal or a fixed number
+// (the text then takes refill's path).
+bool refill_in_place(exec_scalar_line& l)
+{
+    const int32_t* slots;
+    const double* fixed;
+    int32_t fixed_count;
+    const int32_t n = expr_held_literals(&l.code, &slots, &fixed, &fixed_count);
+    if (n < 0 || n > EXPR_KEPT_LITERALS) return false;
+    expr_prog* prog = l.code.prog.get();
+    double lits[EXPR_KEPT_LITERALS];
+    for (int32_t k = 0; k < n; ++k) lits[k] = prog->num_pool[slots[k]];
+    for (exec_scalar_line::reference& r : l.refs) {
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        if (r.lit < 0 || r.lit >= n || !v || !digits_number(v, static_cast<size_t>(stored - 1), &lits[r.lit]))
+            return false;
+    }
+    for (int32_t k = 0; k < n; ++k) {
+        for (int32_t m = 0; m < k; ++m)
+            if (lits[k] == lits[m]) return false;
+        for (int32_t f = 0; f < fixed_count; ++f)
+            if (lits[k] == fixed[f]) return false;
+    }
+    for (int32_t k = 0; k < n; ++k) prog->num_pool[slots[k]] = lits[k];
+    return true;
+}
+
+// The references' values of now, noted as those the line holds.
+void note_values(exec_scalar_line& l)
+{
+    for (exec_scalar_line::reference& r : l.refs) {
+        int32_t stored;
+        const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
+        r.value.assign(v, static_cast<size_t>(stored - 1));
+    }
+}
+
+// The line's expression put together from the references' values of now
+// and its program found again for it: true when it is the program held
+// (the values noted as those the line now holds). False when a value is no
+// number's text or the text finds another program.
+bool refill(exec_scalar_line& l)
+{
+    if (!l.refillable || !l.code.k) return false;
+    if (l.in_place && refill_in_place(l)) {
+        note_values(l);
+        return true;
+    }
+    static std::string text;
+    text.clear();
+    const char* raw = l.raw.c_str();
+    int32_t at = l.expr_from;
+    int32_t span[EXPR_KEPT_LITERALS][2] = {};
+    for (size_t r = 0; r < l.refs.size(); ++r) {
+        const exec_scalar_line::reference& ref = l.refs[r];
+        int32_t stored;
+        const char* v = mac_find_len_kept(&l.refs[r].at, ref.name.c_str(), &stored);
+        const size_t vlen = v && stored > 0 ? static_cast<size_t>(stored - 1) : 0;
+        if (!number_text(v, vlen)) return false;
+        text.append(raw + at, static_cast<size_t>(ref.raw_at - at));
+        if (r < static_cast<size_t>(EXPR_KEPT_LITERALS)) span[r][0] = static_cast<int32_t>(text.size());
+        text.append(v, vlen);
+        if (r < static_cast<size_t>(EXPR_KEPT_LITERALS)) span[r][1] = static_cast<int32_t>(text.size());
+        at = ref.raw_at + ref.raw_len;
+    }
+    text.append(raw + at, static_cast<size_t>(l.expr_to - at));
+    const char* p = text.c_str();
+    while (*p == ' ') ++p;
+    const int type = l.is_while ? static_cast<int>(EXPR_NUMERIC) : (set_version >= 820 ? 3 : 0);
+    expr_kept_find found;
+    if (!expr_held_refill(&l.code, p, text.c_str() + text.size(), type, &found)) return false;
+    note_values(l);
+    const auto skipped = static_cast<int32_t>(p - text.c_str());
+    for (auto& s : span) s[0] -= skipped, s[1] -= skipped;
+    learn_in_place(l, found, span);
+    return true;
+}
+
+// Whether the line's references hold the values it was kept with, or
+// other numbers its program was found again for.
+bool references_fit(exec_scalar_line& l) { return references_hold(l) || refill(l); }
 
 // The poll ticks the line's expansion counts, one per reference: false
 // when Break came with them.
@@ -198,10 +364,10 @@ bool ready_again(exec_scalar_line& l)
     return expr_held_again(&l.code);
 }
 
-// The line in cmd_line (n bytes) from after its word as a scalar line:
+// The expanded line (n bytes from line) from after its word as a scalar line:
 // its target (33 bytes) and its expression [*b, *e), the text the handler
 // compiles.
-bool scalar_shape(const char* p, char* target, const char** b, const char** e, size_t n)
+bool scalar_shape(const char* line, const char* p, char* target, const char** b, const char** e, size_t n)
 {
     while (*p == ' ') ++p;
     const char* name = p;
@@ -214,7 +380,7 @@ bool scalar_shape(const char* p, char* target, const char** b, const char** e, s
     while (*p == ' ') ++p;
     if (*p != '=' || p[1] == '=') return false;
     *b = p + 1;
-    *e = cmd_line + n;
+    *e = line + n;
     return true;
 }
 
@@ -231,13 +397,25 @@ bool while_shape(const char* p, const char** b, const char** e)
     return true;
 }
 
+// Whether the compiled text is the whole expression [b, e): its text, or
+// a copy of it (a kept while line's condition put together apart from the
+// line), after blanks only.
+bool whole_expression(const expr_prog* compiled, const char* b, const char* e)
+{
+    if (!compiled->text_begin || compiled->text_end < compiled->text_begin) return false;
+    const auto n = static_cast<size_t>(compiled->text_end - compiled->text_begin);
+    if (n > static_cast<size_t>(e - b) || memcmp(compiled->text_begin, e - n, n) != 0) return false;
+    for (const char* q = b; q < e - n; ++q)
+        if (*q != ' ') return false;
+    return true;
+}
+
 // The handler's program of the expression [b, e), held by the line:
 // false when it is not kept, not the whole expression or not the kind a
 // line keeps.
 bool take_line(exec_scalar_line& l, const expr_prog* compiled, const char* b, const char* e)
 {
-    if (!compiled || compiled->text_end != e || compiled->text_begin < b || !expr_held_take(compiled, &l.code))
-        return false;
+    if (!compiled || !whole_expression(compiled, b, e) || !expr_held_take(compiled, &l.code)) return false;
     const expr_prog* code = l.code.prog.get();
     l.calls = !expr_numbers_only(code, true);
     return code->result_kind == EXPR_NUMERIC && code->str_count == 0 && !code->uses_matrices &&
@@ -360,7 +538,9 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         for (int i = 0; i < n; ++i) {
             exec_scalar_line& l = *body[i];
             const int32_t at = line_index + 1 + i;
-            if (!ticks_fit(l) || !references_hold(l) || !(first ? ready(l) : ready_again(l))) {
+            // A line refilled for other numbers is looked at as a first finding looks.
+            bool anew = first;
+            if (!ticks_fit(l) || !(references_hold(l) || (anew = refill(l))) || !(anew ? ready(l) : ready_again(l))) {
                 if (first && i == 0) return false;
                 prog_cur_line = at;
                 return frames_go_on();
@@ -381,6 +561,7 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
         }
         // The closing brace, and back to the while line: when it would not
         // run kept, its command ends here and the loop runs it again.
+        ++exec_whole_passes;
         prog_cur_line = line_index;
         if (!ticks_fit(w) || !references_hold(w) || !ready_again(w)) {
             *rc = 0;
@@ -410,47 +591,51 @@ bool run_passes(cmd_ctx& ctx, exec_scalar_line& w, int32_t line_index, cmd_handl
 }  // namespace scalar_lines
 }  // namespace
 
-void exec_scalar_kept_learn(const expr_prog* compiled)
+bool exec_scalar_kept_learn(const expr_prog* compiled, const char* line)
 {
+    if (!line) line = cmd_line;
     using namespace scalar_lines;
     if (!cmd_in_program || !cmd_executing || !prog_cur || set_trace || by_state.mode != 0 || set_version < 800)
-        return;
+        return false;
     const int32_t index = prog_cur_line - 1;
-    const size_t n = strlen(cmd_line);
-    if (index < 0 || index >= prog_cur_count || n > 256) return;
+    const size_t n = strlen(line);
+    if (index < 0 || index >= prog_cur_count || n > 256) return false;
     exec_scalar_line& l = place(prog_cur, index);
     std::string raw;
-    if (!program_line(prog_cur, index, &raw) || raw.size() > 256) return;
-    const char* p = cmd_line;
+    if (!program_line(prog_cur, index, &raw) || raw.size() > 256) return false;
+    const char* p = line;
     while (*p == ' ') ++p;
     const char* b;
     const char* e;
     bool is_while;
     char target[sizeof l.target];
     if (strncmp(p, "scalar ", 7) == 0) {
-        if (!scalar_shape(p + 7, target, &b, &e, n) || !numeric_scalar(target)) return;
+        if (!scalar_shape(line, p + 7, target, &b, &e, n) || !numeric_scalar(target)) return false;
         is_while = false;
     } else if (strncmp(p, "while ", 6) == 0) {
-        if (!while_shape(p + 6, &b, &e)) return;
+        if (!while_shape(p + 6, &b, &e)) return false;
         target[0] = 0;
         is_while = true;
     } else {
-        return;
+        return false;
     }
     // The place takes the line afresh; a line that is not of the kind kept
     // leaves it empty.
     l.prog = nullptr;
     l.code.k = nullptr;
     l.is_while = is_while;
-    if (!take_line(l, compiled, b, e) || !learn_references(l, raw, n)) {
+    if (!take_line(l, compiled, b, e) || !learn_references(l, raw, line, n)) {
         l.code.k = nullptr;
-        return;
+        return false;
     }
     memcpy(l.target, target, sizeof target);
     l.prog = prog_cur;
     l.line = index;
     l.raw = std::move(raw);
     l.epoch = 0;
+    l.in_place = false;
+    learn_refill(l, line, b, e);
+    return true;
 }
 
 exec_scalar_line* exec_scalar_kept_find(const char* w)
@@ -465,7 +650,7 @@ exec_scalar_line* exec_scalar_kept_find(const char* w)
     // A line whose macros changed is one of another text: forgotten, so
     // that a loop whose line changes pass after pass (while `i' < n) is
     // told at once, until the full path keeps it again.
-    if (!references_hold(l)) {
+    if (!references_fit(l)) {
         l.prog = nullptr;
         return nullptr;
     }

@@ -29,8 +29,10 @@ struct expr_prog;
 // Called by the handlers of scalar and while when they ran the program
 // line in cmd_line in full (the scalar set to a number, the while
 // condition parsed), with the program they compiled the expression into:
-// keeps the line when it is of the kind above.
-void exec_scalar_kept_learn(const expr_prog* compiled);
+// keeps the line when it is of the kind above (true when it did). line,
+// when not null, is the line as expanded, for a while line whose
+// condition was put together apart from cmd_line (which holds it as read).
+bool exec_scalar_kept_learn(const expr_prog* compiled, const char* line = nullptr);
 // The kept line that the program line just read is (cmd_line as read, the
 // line before prog_cur_line; w its first non-blank byte), or null.
 exec_scalar_line* exec_scalar_kept_find(const char* w);

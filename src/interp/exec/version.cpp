@@ -43,7 +43,7 @@ void set_version_state(int16_t v, uint8_t modern, int user)
         set_userversion = v;
     } else {
         set_version = v;
-        if (!cmd_in_program) set_userversion = v;
+        if (!exec_in_program_body()) set_userversion = v;
     }
     ver_modern_missing = modern;
 }

@@ -271,6 +271,21 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held);
 // the program was last found ready (nothing but kept lines ran since),
 // and the names it looked up are not looked up again.
 bool expr_held_ready(expr_held* held, bool names_known = false);
+// The held program for another text of the same template (a loop's line
+// whose macros now give other numbers): the text compiled through the kept
+// programs, as expr_compile_kept compiles it, into held->prog; true when
+// that finds the very program held, whose literals then hold the text's
+// numbers (held->prog is then to be made ready, expr_held_ready). False
+// when it finds another or none: held->prog is then emptied and nothing
+// is held. found notes where its literals stand in the text (as
+// expr_compile_kept_find notes them).
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found);
+// The pool slots of the held program's literals, in the order of its text,
+// and the fixed numbers no literal may equal (valid while the program is
+// held): their count, or -1 when nothing is held. A text of the template
+// with other integers as literals, each apart from the others and from the
+// fixed numbers, gives the program with those numbers in these slots.
+int32_t expr_held_literals(const expr_held* held, const int32_t** slots, const double** fixed, int32_t* fixed_count);
 // expr_held_ready for the passes of a loop after the one that found the
 // program ready: the caller knows that only kept lines ran since and that
 // the store has made, freed or resized no object, so the scalars are where

@@ -104,10 +104,15 @@ bool sign_not_operator(const char* b, const char* e, const char* pos)
     const bool digit_after = pos + 1 == e || std::isdigit(static_cast<unsigned char>(pos[1]));
     if (c == 'd' || c == 'D' || c == 'e' || c == 'E') {
         if (!digit_after) return false;
+        // The mantissa before the letter holds a digit: after a lone period
+        // (.e+1) the letter is the missing value's, and the sign an operator.
         const char* q = pos - 2;
-        if (q < b || !(std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) return false;
-        while (q >= b && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) --q;
-        return !(q >= b && is_letterish(static_cast<unsigned char>(*q)));
+        bool digit = false;
+        while (q >= b && (std::isdigit(static_cast<unsigned char>(*q)) || *q == '.')) {
+            if (*q != '.') digit = true;
+            --q;
+        }
+        return digit && !(q >= b && is_letterish(static_cast<unsigned char>(*q)));
     }
     if (c == 'x' || c == 'X') {
         if (!(pos + 1 == e || std::isxdigit(static_cast<unsigned char>(pos[1])))) return false;
@@ -339,6 +344,13 @@ void parse_string_literal(const char* b, const char* e)
     expr_emit(OP_TEXT, expr_add_string_n(expr_cs.prog, text_b, text_e - text_b), EXPR_T_STR);
 }
 
+// ".", or "." and one lower-case letter: a missing value, whatever
+// variables exist.
+bool missing_literal(const char* b, const char* e)
+{
+    return b[0] == '.' && (e - b == 1 || (e - b == 2 && b[1] >= 'a' && b[1] <= 'z'));
+}
+
 bool read_number(const char* b, const char* e, double* v)
 {
     const std::string s(b, e);
@@ -347,31 +359,12 @@ bool read_number(const char* b, const char* e, double* v)
 
 // ---- Names --------------------------------------------------------------------------
 
-// The term parser when no factor-variable layer is installed: a name with
-// time-series operators (L.x, D2.x, LS12.x) on a variable of the table.
-int32_t ts_term_parse(expr_term* t, const char* name, int quiet)
-{
-    const char* dot = strrchr(name, '.');
-    char op[20];
-    if (dot && syn_tsop_check(std::string(name, dot).c_str(), op) == 0) {
-        const int32_t v = expr_lookup_var(dot + 1);
-        if (v > 0) {
-            *t = expr_term{};
-            t->kind = 0;
-            t->nfurther = 1;
-            strcpy(t->rec[8].op, op);
-            t->rec[8].var = static_cast<int16_t>(v);
-            return 0;
-        }
-    }
-    if (!quiet) return err_not_found(name);
-    return 111;
-}
-
+// The term parser of the factor-variable layer; without it no name with a
+// period is a term (time-series names are read before, parse_ts_name).
 int32_t parse_term(expr_term* t, const char* name, int quiet)
 {
     if (interp_hooks.expr_term_parse) return interp_hooks.expr_term_parse(t, name, quiet);
-    return ts_term_parse(t, name, quiet);
+    return quiet ? 111 : err_not_found(name);
 }
 
 int op_text_index(const char* op, int none)
@@ -443,12 +436,52 @@ void emit_term(const expr_term& t, const char* name)
     expr_push(EXPR_T_NUM);
 }
 
+// Whether variable v of the names compiled against is a string.
+bool string_var(int32_t v)
+{
+    const expr_prog* p = expr_cs.prog;
+    return p->names == ds_nam && ds_typ && static_cast<uint32_t>(v) <= ds_K && ds_is_string(ds_typ[v - 1]);
+}
+
+// A variable whose operators (before its last period) are all time-series
+// ones reads them as a varlist does, with the varlist's parser and record:
+// LF.x and D0.x are the plain x, D20D20.x forty differences. False when the
+// name is no such name, with *ops_bad set when it is one whose operators
+// fail (reported later, if nothing else reads the name).
+bool parse_ts_name(const std::string& name, bool* ops_bad)
+{
+    const size_t dot = name.rfind('.');
+    const std::string ops = name.substr(0, dot);
+    if (ops.empty() || !strchr("LlFfDdSs", ops[0]) || ops.find_first_not_of("LlFfDdSs0123456789-.") != std::string::npos)
+        return false;
+    const int32_t v = expr_lookup_var(name.c_str() + dot + 1);
+    if (v <= 0) return false;
+    syn_tsop rec;
+    if (syn_tsop_parse_part(&rec, ops.c_str(), 0)) {
+        *ops_bad = true;
+        return false;
+    }
+    if (string_var(v)) expr_abort(syn_ts_string_refused(ds_nam + static_cast<size_t>(v - 1) * DS_NAME_SIZE));
+    if (syn_tsop_empty(&rec)) {
+        expr_emit_var(v, 0);
+        return true;
+    }
+    expr_term t{};
+    t.nfurther = 1;
+    snprintf(t.rec[8].op, sizeof t.rec[8].op, "%s", syn_tsop_text(&rec, 1));
+    t.rec[8].var = static_cast<int16_t>(v);
+    emit_term(t, name.c_str());
+    return true;
+}
+
 // A name in data mode without a subscript. True when it compiled.
 bool parse_varname(const std::string& name, const char* b, const char* e, bool* ambiguous)
 {
     int32_t term_rc = 0;
+    bool ts_bad = false;
     if (name.find('.') != std::string::npos) {
         expr_trace_impure();
+        if (parse_ts_name(name, &ts_bad)) return true;
         expr_term t{};
         term_rc = parse_term(&t, name.c_str(), 1);
         if (term_rc == 0) {
@@ -466,6 +499,11 @@ bool parse_varname(const std::string& name, const char* b, const char* e, bool* 
     if (read_number(b, e, &x)) {
         expr_emit_number(x);
         return true;
+    }
+    if (ts_bad) {
+        const size_t dot = name.rfind('.');
+        syn_tsop rec;
+        expr_abort(syn_tsop_parse_part(&rec, name.substr(0, dot).c_str(), 1));
     }
     if (term_rc) {
         expr_term t{};
@@ -899,15 +937,12 @@ int32_t expr_lookup_var(const char* name)
 
 void expr_emit_var(int32_t v, int subscripted)
 {
-    const expr_prog* p = expr_cs.prog;
-    bool str = false;
-    if (p->names == ds_nam && ds_typ && static_cast<uint32_t>(v) <= ds_K) {
-        str = ds_is_string(ds_typ[v - 1]);
-    }
+    const bool str = string_var(v);
     const int op = subscripted ? (str ? OP_SVARSUB : OP_VARSUB) : (str ? OP_SVAR : OP_VAR);
     expr_emit(op, v, str ? EXPR_T_STR : EXPR_T_NUM);
     if (expr_cs.trace) expr_trace_var(v, str);
-    if (p->var_refs && expr_refs_add(p->var_refs, v)) expr_abort_std(909);
+    expr_refs* refs = expr_cs.prog->var_refs;
+    if (refs && expr_refs_add(refs, v)) expr_abort_std(909);
 }
 
 namespace {
@@ -1013,9 +1048,10 @@ void expr_parse(const char* b, const char* e)
     // 8. String literals.
     if (opens_string(b, e)) return parse_string_literal(b, e);
     // 9. Numbers; in data mode a text with an exponent letter and no sign
-    // may be a variable (x1e), so names go first.
+    // may be a variable (x1e), so names go first; a missing value (.d, .e)
+    // is never one.
     bool names_first = false;
-    if (s.data_mode) {
+    if (s.data_mode && !missing_literal(b, e)) {
         bool letter = false, sign = false;
         for (const char* p = b; p < e; ++p) {
             if (strchr("dDeE", *p)) letter = true;

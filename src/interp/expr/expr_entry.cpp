@@ -700,6 +700,8 @@ namespace {
 // and the program it compiled into.
 const kept_program* last_kept = nullptr;
 const expr_prog* last_prog = nullptr;
+// The program expr_compile_kept found, as it finds it.
+const kept_program* found_now = nullptr;
 }  // namespace
 
 expr_tally_counts expr_tally;
@@ -1187,6 +1189,7 @@ bool lexed_kept(const char* p, const char* end, expr_prog* prog, int type, int32
     auto it = find_kept(text.c_str(), text.size(), type, 0);
     if (it == kept.end() || !reuse(it->second, text.c_str(), lits, prog, ds_nam, count)) return false;
     const kept_program* k = &it->second;
+    found_now = k;
     // Each byte of the lexed text where it stands in the text as written.
     int32_t written_at[KEPT_CAP];
     size_t m = 0;
@@ -1206,7 +1209,25 @@ bool lexed_kept(const char* p, const char* end, expr_prog* prog, int type, int32
 }
 }  // namespace
 
+namespace {
+bool compile_kept(const char* p, const char* end, expr_prog* prog, int type);
+}  // namespace
+
 bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type)
+{
+    // A program found kept is the last compilation's, as one that a full
+    // compilation found kept is: a loop's line holds a copy of it
+    // (expr_held_take) however its text was first compiled.
+    last_kept = nullptr;
+    last_prog = prog;
+    found_now = nullptr;
+    if (!compile_kept(p, end, prog, type)) return false;
+    last_kept = found_now;
+    return true;
+}
+
+namespace {
+bool compile_kept(const char* p, const char* end, expr_prog* prog, int type)
 {
     if (prog->var_refs || lex_level != 0 || constraint_compile) return false;
     constexpr size_t HEAD = KEPT_HEAD, CAP = KEPT_CAP;
@@ -1226,6 +1247,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
             int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
             if (count < 0) count = 0;
             if (!reuse(*m.k, "", std::span<const literal>(found_lits, m.lit_count), prog, ds_nam, count)) return false;
+            found_now = m.k;
             note_found(m.k, type, p, found_lits, m.lit_count, found_at);
             return true;
         }
@@ -1249,6 +1271,7 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
         const raw_memo* m = find_raw(p, end, type);
         if (!m) return lexed_kept(p, end, prog, type, count);
         if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
+        found_now = m->k;
         note_found(m->k, type, p, m->lits.data(), m->lits.size(), nullptr);
         return true;
     }
@@ -1272,10 +1295,12 @@ bool expr_compile_kept(const char* p, const char* end, expr_prog* prog, int type
     int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
     if (count < 0) count = 0;
     if (!reuse(*found, text, std::span<const literal>(found_lits, lit_count), prog, ds_nam, count)) return false;
+    found_now = found;
     if (short_text) note_written(p, static_cast<size_t>(end - p), type, found, found_lits, lit_count, lit_at);
     note_found(found, type, p, found_lits, lit_count, lit_at);
     return true;
 }
+}  // namespace
 
 bool expr_held_take(const expr_prog* compiled, expr_held* held)
 {
@@ -1308,6 +1333,39 @@ bool expr_held_take(const expr_prog* compiled, expr_held* held)
     for (int32_t i = 0; i < held->scalars; ++i) held->slot[i] = k.scalars[static_cast<size_t>(i)].slot;
     held->no_variables = k.lookups_none && k.vars.empty();
     held->reads_results = !k.results.empty() || !k.coefs.empty();
+    return true;
+}
+
+int32_t expr_held_literals(const expr_held* held, const int32_t** slots, const double** fixed, int32_t* fixed_count)
+{
+    if (!held->k || held->generation != kept_generation || held->version != set_version) return -1;
+    const auto& k = *static_cast<const kept_program*>(held->k);
+    if (k.serial != held->serial) return -1;
+    *slots = k.token_slot.data();
+    *fixed = k.fixed.data();
+    *fixed_count = static_cast<int32_t>(k.fixed.size());
+    return static_cast<int32_t>(k.token_slot.size());
+}
+
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found)
+{
+    if (!held->k || !held->prog || held->generation != kept_generation || held->version != set_version) return false;
+    expr_prog* prog = held->prog.get();
+    // What the condition of a while line sets beside the compiled code.
+    const uint8_t zero_on_error = prog->zero_on_error;
+    expr_prog_clear(prog);
+    // The line's run is counted once, when its program is made ready.
+    const uint64_t counted = expr_tally.found;
+    const bool same = expr_compile_kept_find(p, end, prog, type, found) && last_kept == held->k &&
+                      last_kept->serial == held->serial;
+    expr_tally.found = counted;
+    if (!same) {
+        expr_prog_clear(prog);
+        held->k = nullptr;
+        return false;
+    }
+    prog->text_begin = prog->text_end = nullptr;
+    prog->zero_on_error = zero_on_error;
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/errors.h"
 #include "core/fmt.h"
 #include "core/memory.h"
 #include "core/missing.h"
@@ -356,6 +357,13 @@ int32_t syn_check_range_real(const char* what, double value, double low, double 
     out_set_level(OUT_ERROR);
     out_textf("%s must be between %s and %s\n", what, lo, hi);
     return 198;
+}
+
+int32_t syn_check_obs_total(const char* option, int64_t count, int64_t have, int64_t limit)
+{
+    const int32_t rc = syn_check_obsno(option, count, have, limit);
+    if (rc && count > limit) err_more_obs(limit);
+    return rc;
 }
 
 int32_t syn_check_obsno(const char* option, int64_t value, int64_t low, int64_t high)

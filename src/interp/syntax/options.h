@@ -79,3 +79,7 @@ int syn_opt_reals_nocase(syn_block* b, const char* name, int min, double* out, i
 int32_t syn_check_range(const char* what, int64_t value, int64_t low, int64_t high);
 int32_t syn_check_range_real(const char* what, double value, double low, double high);
 int32_t syn_check_obsno(const char* option, int64_t value, int64_t low, int64_t high);
+// A new number of observations: from have (what the data hold) to limit
+// (the most they may); past the limit the message adds how the limit is
+// raised (_dsasys Nmax).
+int32_t syn_check_obs_total(const char* option, int64_t count, int64_t have, int64_t limit);

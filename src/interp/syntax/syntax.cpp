@@ -391,7 +391,7 @@ int32_t parse_proper(tok_cursor* cur, syn_block* b)
 
     if (b->wt_old) {
         if (set_version >= 300) return err_rc(198);
-        if (!cmd_in_program) {
+        if (!exec_in_program_body()) {
             out_set_level(OUT_TEXT);
             out_text("(please avoid =exp old-style weight syntax)\n");
         }
@@ -678,28 +678,30 @@ void syn_implicit_eq(tok_cursor* cur)
     if (insert) tok_push_text(cur, "=");
 }
 
-void syn_opt_clear(tok_cursor* cur)
+bool syn_line_has_clear(const tok_cursor* cur)
 {
-    if (ds_N == 0 && ds_K == 0) return;
     tok_cursor scan;
     tok_save_full(cur, &scan);
     int depth = 0;
-    bool in_options = false, found = false;
+    bool in_options = false;
     for (;;) {
         const char* t = tok_next(&scan, tok_delims_std);
-        if (!*t) break;
+        if (!*t) return false;
         if (is(t, "(") || is(t, "[")) {
             ++depth;
         } else if (is(t, ")") || is(t, "]")) {
-            if (--depth < 0) break;
+            if (--depth < 0) return false;
         } else if (depth == 0 && is(t, ",")) {
             in_options = !in_options;
         } else if (depth == 0 && in_options && is(t, "clear")) {
-            found = true;
-            break;
+            return true;
         }
     }
-    if (found) dm_clear_data(false);
+}
+
+void syn_opt_clear(tok_cursor* cur)
+{
+    if ((ds_N != 0 || ds_K != 0) && syn_line_has_clear(cur)) dm_clear_data(false);
 }
 
 bool syn_is_keyword(const char* word)

@@ -198,6 +198,9 @@ void syn_implicit_eq(tok_cursor* cur);
 // outside parentheses and brackets), clears it (dm_clear_data)
 // before the command reads its data. The cursor is not moved.
 void syn_opt_clear(tok_cursor* cur);
+// Whether the options hold that word; nothing is cleared, the cursor is not
+// moved.
+bool syn_line_has_clear(const tok_cursor* cur);
 // The syntax words: with using if in % = , and the empty word; the second
 // form also takes a word beginning with "[".
 bool syn_is_keyword(const char* word);

@@ -52,8 +52,10 @@ double cell(int32_t var, int64_t obs)
 
 enum class op_fail { none, invalid, diff, too_long, factor, omit };
 
-// The record of text, or the kind of failure.
-op_fail parse_ops(syn_tsop* rec, const char* text)
+// The record of text, or the kind of failure. A canonical text (one that
+// syn_tsop_text wrote) reads back whole: its D carries the sum of the
+// differences, which may pass the 20 that one written operator may carry.
+op_fail parse_ops(syn_tsop* rec, const char* text, bool canonical = false)
 {
     *rec = syn_tsop{};
     std::string t;
@@ -88,7 +90,7 @@ op_fail parse_ops(syn_tsop* rec, const char* text)
             break;
         case 'D':
             if (n < 0) return op_fail::invalid;
-            if (n > 20) return op_fail::diff;
+            if (n > 20 && !canonical) return op_fail::diff;
             ndiff += n;
             break;
         case 'S': {
@@ -241,7 +243,7 @@ const syn_tsop* record_of_text(const char* text)
     next = (next + 1) % 8;
     used = std::min(used + 1, 8);
     memcpy(e.text, text, len + 1);
-    e.valid = parse_ops(&e.rec, text) == op_fail::none;
+    e.valid = parse_ops(&e.rec, text, true) == op_fail::none;
     return e.valid ? &e.rec : nullptr;
 }
 
@@ -297,6 +299,22 @@ bool syn_tsop_equal(const syn_tsop* a, const syn_tsop* b)
     for (int i = 0; i < a->nseas && i < MAX_SEAS; ++i)
         if (a->seas[i] != b->seas[i]) return false;
     return true;
+}
+
+int32_t syn_tsop_parse_part(syn_tsop* rec, const char* ops, int report)
+{
+    *rec = syn_tsop{};
+    if (strlen(ops) > OP_PART_MAX) return report ? err_op_too_long(ops) : 1000;
+    if (!report) return parse_ops(rec, ops) == op_fail::none ? 0 : 198;
+    return syn_tsop_parse(rec, ops);
+}
+
+int32_t syn_ts_string_refused(const char* name)
+{
+    out_set_level(OUT_ERROR);
+    out_text(name);
+    out_text(":  may not use time-series operators on string variables\n");
+    return 109;
 }
 
 int32_t syn_tsop_check(const char* text, char* out)
@@ -402,12 +420,7 @@ int32_t syn_parse_tsvar(tok_cursor* cur, syn_block* b)
         const std::string own = dot == std::string::npos ? std::string() : t.substr(0, dot);
         const int32_t v = syn_var_lookup(name.c_str());
         if (v < 0) return -v;
-        if (is_string_var(v)) {
-            out_set_level(OUT_ERROR);
-            out_text(var_name(v));
-            out_text(":  may not use time-series operators on string variables\n");
-            return 109;
-        }
+        if (is_string_var(v)) return syn_ts_string_refused(var_name(v));
         operands.push_back(operand{v, own});
     }
     if (operands.empty()) return invalid_varlist();

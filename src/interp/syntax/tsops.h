@@ -32,7 +32,17 @@ const char* syn_tsop_text(const syn_tsop* rec, int with_dot);
 bool syn_tsop_empty(const syn_tsop* rec);
 bool syn_tsop_equal(const syn_tsop* a, const syn_tsop* b);
 
-// For the expression compiler: 0 when text is a valid operator text, with
+// The operator part of an operated name (what comes before its last dot),
+// read as a varlist reads it, into rec. 0; with report, the code after the
+// varlist's message (an operator part of 80 or more characters is
+// "operator too long", 1000); quiet, 198 (1000 for the long part) and no
+// message.
+int32_t syn_tsop_parse_part(syn_tsop* rec, const char* ops, int report);
+// "NAME:  may not use time-series operators on string variables"; 109.
+int32_t syn_ts_string_refused(const char* name);
+
+// For the factor-variable terms of expressions and for stripes: 0 when
+// text is a valid operator text whose record is not empty, with
 // its canonical form and a trailing "." in out (20 bytes: 198 when that
 // does not fit); 198 otherwise. Prints nothing.
 int32_t syn_tsop_check(const char* text, char* out);

@@ -43,7 +43,7 @@ void syn_weight_assumed(syn_block* b, int kind)
     if (b->wt_kind != SYN_WT_NONE) return;
     b->wt_kind = b->wt_given = static_cast<uint8_t>(kind);
     if (by_state.mode == 2 || !b->has_wexp || b->wt_old) return;
-    if (cmd_in_program && !util_probe_flag) return;
+    if (exec_in_program_body() && !util_probe_flag) return;
     out_level_scope level(OUT_TEXT);
     out_textf("(%s weights assumed)\n", words_of(kind).note);
 }

@@ -49,7 +49,7 @@ struct fd_owner {
 void child_signal_defaults(sigset_t* set)
 {
     sigemptyset(set);
-    for (int s : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD}) sigaddset(set, s);
+    for (int s : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGCHLD, SIGXFSZ}) sigaddset(set, s);
 }
 
 // waitpid, resumed after a signal.

@@ -151,7 +151,7 @@ void tlb_orvelsetversion(int32_t m)
     }
     // What the version command does outside a program's body.
     set_version = static_cast<int16_t>(r);
-    if (!interp_in_program()) set_userversion = static_cast<int16_t>(r);
+    if (!exec_in_program_body()) set_userversion = static_cast<int16_t>(r);
     ver_modern_missing = r > 799 ? 1 : 0;
     tl_result_empty(m);
 }

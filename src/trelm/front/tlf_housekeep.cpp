@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/object_store.h"
@@ -10,6 +11,7 @@
 #include "core/tokenizer.h"
 #include "interp/syntax/names.h"
 #include "trelm/builtins/files/tlb_handles.h"
+#include "trelm/vm/tlv_classdef.h"
 #include "trelm/vm/tlv_funcstore.h"
 #include "trelm/vm/tlv_library.h"
 #include "trelm/compiler/tlc_types.h"
@@ -249,6 +251,40 @@ void tl_unload_autoloaded()
         if (f->loaded && f->lc == 1) tl_fn_destroy(f);
         f = next;
     }
+}
+
+void tl_drop_namespace(const char* ns)
+{
+    if (!ns || !*ns) return;
+    std::vector<tl_function*> mine;
+    for (void* p = obj_find_plain(ns, TL_KIND_FUNCTION); p; p = obj_find_next(p, TL_KIND_FUNCTION)) {
+        auto* f = static_cast<tl_function*>(p);
+        if (f->name && f->name->ctx) mine.push_back(f);
+    }
+    // A class goes with its members, and only when none of them is in use.
+    auto class_of = [&mine](const tl_function* member) -> tl_function* {
+        for (tl_function* f : mine)
+            if (tl_is_classdef(f) && strcmp(f->name->name, member->name->name) == 0) return f;
+        return nullptr;
+    };
+    auto class_unused = [&mine](const tl_function* def) {
+        if (def->lc > 1) return false;
+        for (const tl_function* f : mine)
+            if (f->name->name2[0] && strcmp(f->name->name, def->name->name) == 0 && f->lc > 1) return false;
+        return true;
+    };
+    // Everything is judged before anything goes; the classes go last.
+    std::vector<tl_function*> functions, classes;
+    for (tl_function* f : mine) {
+        if (tl_is_classdef(f)) {
+            if (class_unused(f)) classes.push_back(f);
+            continue;
+        }
+        const tl_function* def = f->name->name2[0] ? class_of(f) : nullptr;
+        if (def ? class_unused(def) : f->lc == 1) functions.push_back(f);
+    }
+    for (tl_function* f : functions) tl_fn_destroy(f);
+    for (tl_function* def : classes) tl_fn_destroy(def);
 }
 
 int tl_try_empty()

@@ -36,6 +36,11 @@ int tl_is_named_global(const tl_matrix* v);
 
 void tl_clear_all();
 void tl_unload_autoloaded();
+// Drops the functions, structures and classes stored under the ado-file
+// namespace ns (those its trelm blocks compiled), but any still in use: a
+// function referenced besides the store, a class with such a member or
+// with instances.
+void tl_drop_namespace(const char* ns);
 int tl_try_empty();
 int32_t tl_mlib_official(int on, const char* rest);
 

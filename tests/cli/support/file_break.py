@@ -13,7 +13,8 @@ for ever; f: a FIFO kept full of such lines, for ever; p: a FIFO that gave
 64 KiB of such lines (blanks after the number) and then moves nothing, its
 other end held open, tried once the command has read them all; d: a
 folder; a capital letter: the command ends by itself there, as its syntax
-or format reader says, and needs no Break) and LINE
+or format reader says (a line reader at the longest line it holds), and
+needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
 makes the name itself, @@{NAME} for the folder that holds that file, and
@@ -52,6 +53,10 @@ BREAK_LIMIT = 5.0
 # block).
 PIECES = 65536
 SESSION_LIMIT = 30.0
+# Far above what a session of the sanitizer build holds (a few hundred
+# megabytes), far below what a reader that keeps an endless stream's line
+# reaches before a Break or the session's limit.
+MEMORY_LIMIT_KB = 1536 * 1024
 
 
 def rows():
@@ -230,9 +235,11 @@ def run_case(orvel, env, folder, row, case):
     first_signal = last_signal = None
     start = time.monotonic()
     wants_break = case in "nsztfp"
+    peak_kb = 0
     while time.monotonic() - start < SESSION_LIMIT:
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
+        peak_kb = max(peak_kb, peak_memory_kb(proc.pid))
         if "still here" in text or proc.poll() is not None:
             break
         # Not before the setup's signature shows: a slow start-up opens its
@@ -264,8 +271,20 @@ def run_case(orvel, env, folder, row, case):
         text = f.read().decode("utf-8", "replace")
     # A writer's temporary is named ".<target>.orvel-<process>@<host>.XXXXXX".
     left = sorted(n for n in os.listdir(folder) if ".orvel-" in n)
-    return {"text": text, "left": left, "signalled": first_signal is not None,
+    return {"text": text, "left": left, "signalled": first_signal is not None, "peak_kb": peak_kb,
             "break_wait": (ended - first_signal) if first_signal else 0.0}
+
+
+def peak_memory_kb(pid):
+    """The most memory the session has held (VmHWM), 0 once it is gone."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return 0
 
 
 def signatures(text):
@@ -285,6 +304,9 @@ def judge(row, case, got):
         bad.append("the session did not go on (it hangs or ended)")
     if got["left"]:
         bad.append("temporaries left: " + " ".join(got["left"]))
+    # A reader holds a bounded line of an endless stream, never the stream.
+    if got["peak_kb"] > MEMORY_LIMIT_KB:
+        bad.append(f"the session took {got['peak_kb'] // 1024} MB")
     sig = signatures(text)
     clears = "c" in row["kind"]
     if len(sig) < 2 or (sig[0] != sig[-1] and not clears):

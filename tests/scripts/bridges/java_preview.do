@@ -29,8 +29,8 @@ pv "`f'/runs.txt" `";"' "false" "false" "always" "lower" "loose" "auto" "-1" "-1
 pv "`f'/runs.txt" `";"' "true" "false" "always" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/runs.txt" `";;"' "false" "true" "always" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/runs.txt" `""' "true" "false" "auto" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
-* a quoted line break: strict binding keeps it in the cell, loose reads it
-* as a blank (as the import does: the import's own reader splits the file)
+* a quoted line break stays in the cell as written, bound strictly or
+* loosely (as the import does: the import's own reader splits the file)
 pv "`f'/quoted.csv" `","' "false" "false" "never" "lower" "strict" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 pv "`f'/quoted.csv" `","' "false" "false" "never" "lower" "loose" "auto" "-1" "-1" "-1" "-1" "" "" "ISO-8859-1"
 * the encoding (the tab detected): UTF-8 reads the accented letter,

@@ -128,3 +128,39 @@ generate float f0 = d0
 count if d != d0
 count if float(f) != f0
 erase export_delimited_o.csv
+* a zero is 0 and a negative zero -0 whatever was written before it (the
+* text of 9.3, 12.3, -1.5, .d or .b once left a zero empty or "-"):
+* pandas.read_csv reads h and z as numbers, the zeros as 0
+drop _all
+set obs 4
+generate float h = 9.3
+generate double z = 0
+replace h = 12.3 in 2
+replace h = 0 in 4
+_export_delimited using export_delimited_z.csv, replace
+type export_delimited_z.csv
+drop _all
+set obs 8
+generate double x = cond(mod(_n, 2), -0, .)
+replace x = -1.5 in 2
+replace x = 12.3 in 4
+replace x = .d in 6
+replace x = .b in 8
+generate float y = x
+_export_delimited using export_delimited_z.csv, replace
+type export_delimited_z.csv
+* a text with a blank at either end is in quotes, which keep the blanks for
+* the readers that take them off a field (pandas keeps them either way)
+drop _all
+set obs 3
+generate str8 s = cond(_n == 1, " lead", cond(_n == 2, "trail ", " "))
+_export_delimited using export_delimited_z.csv, replace
+type export_delimited_z.csv
+import delimited export_delimited_z.csv, clear
+assert s == cond(_n == 1, " lead", cond(_n == 2, "trail ", " "))
+* a strL ends at a NUL byte it holds, which a text file cannot hold, noted
+generate strL t = "a" + char(0) + "b"
+replace t = "whole" in 2
+_export_delimited using export_delimited_z.csv, replace
+type export_delimited_z.csv
+erase export_delimited_z.csv

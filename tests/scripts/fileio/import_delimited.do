@@ -14,12 +14,12 @@ import delimited "`f'/people_macroman.csv", encoding(MacRoman) clear
 run "`f'/expect_people_macroman.do"
 import delimited "`f'/people_utf16.csv", encoding(UTF-16) clear
 run "`f'/expect_people_utf16.do"
-* a line end inside quotes stays in the field under strict binding; under
-* loose binding it reads as a blank
+* a line end inside quotes stays in the field as written, bound strictly or
+* loosely (pandas and R keep it too)
 import delimited "`f'/lines.csv", bindquote(strict) encoding(UTF-8) clear
 run "`f'/expect_lines.do"
 import delimited "`f'/lines.csv", encoding(UTF-8) clear
-list
+run "`f'/expect_lines.do"
 * without binding and with the quotes kept, the fields as they stand
 import delimited "`f'/quotes.csv", bindquote(nobind) stripquote(no) varnames(nonames) encoding(UTF-8) clear
 list

@@ -77,6 +77,22 @@ foreach e in UTF-16 UTF-16BE {
 list
 import delimited "`f'/utf16le.csv", encoding(UTF-16) colrange(1:1) clear
 assert name[3] == "€"
+* without encoding() the zero bytes of the first line tell UTF-16 and its
+* order, with a note (pandas.read_csv(encoding="utf-16-le"): Zoë, 李, €)
+import delimited "`f'/utf16le.csv", clear
+assert _N == 3 & name == cond(_n == 1, "Zoë", cond(_n == 2, "李", "€")) & v[1] == 1.5
+import delimited "`f'/utf16be.csv", clear
+assert _N == 3 & name[2] == "李" & v[3] == 3
+* an encoding named in R's way or in any letter case
+import delimited "`f'/utf16le.csv", encoding(utf-16le) clear
+assert name[1] == "Zoë"
+import delimited "`f'/cp1252.csv", encoding(cp1252) clear
+assert p[1] == "€5"
+import delimited "`f'/cp1252.csv", encoding(latin1) clear
+assert p[1] == uchar(128) + "5" & p[2] == "naïve"
+import delimited "`f'/cp1252.csv", encoding(Latin-9) clear
+* insheet reads the bytes as they are and says what reads them
+insheet using "`f'/utf16le.csv", clear
 * the byte 0x80 is the euro sign in windows-1252, U+0080 in ISO-8859-1
 import delimited "`f'/cp1252.csv", encoding(windows-1252) clear
 list

@@ -82,4 +82,15 @@ display _N " " x[_N]
 drop _all
 quietly do obslim_in1201
 display _N " " x[_N]
+* The commands that grow the data in memory stop at the limit with the
+* same note on how it is raised, once, and leave the data as they were.
+drop _all
+set obs 1201
+set obs 700
+generate x = _n
+expand 2
+expand 1201 in 1
+_append using obslim_1200
+_merge using obslim_1201
+describe, short
 shell rm -f obslim_*

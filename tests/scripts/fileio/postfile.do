@@ -1,4 +1,9 @@
-* blocks of five: the file holds every complete block while posting goes on
+* blocks of five: while posting goes on the file is written beside its
+* target, which keeps what it held until postclose puts the posting there
+set obs 3
+generate x = -_n
+quietly save postfile_blocks
+drop _all
 postfile h x using postfile_blocks, every(5) replace
 forvalues i = 1/12 {
 post h (`i')
@@ -6,6 +11,8 @@ post h (`i')
 quietly describe using postfile_blocks
 display r(N)
 postclose h
+local left : dir . files ".postfile_blocks*"
+display `"[`left']"'
 quietly describe using postfile_blocks
 display r(N)
 use postfile_blocks, clear

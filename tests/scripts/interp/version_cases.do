@@ -65,3 +65,50 @@ body
 do ../../fixtures/version7.do
 version
 $show
+* A loop typed or read from a do-file runs its lines as they would run
+* written out at the loop's level: version there sets the user version
+* too, and with it the generator of runiform() (KISS32 below 14), and
+* nothing of the loop is left when it ends but what its lines set.
+version 14
+set seed 1
+forvalues k = 1/2 {
+    display c(version) " " c(userversion) " " %21x runiform()
+    version 8
+}
+display c(version) " " c(userversion) " " %21x runiform()
+version 14
+set seed 1
+display c(version) " " c(userversion) " " %21x runiform()
+version 8
+display c(version) " " c(userversion) " " %21x runiform()
+display c(version) " " c(userversion) " " %21x runiform()
+version 14
+local i 0
+while `i' < 1 {
+    version 8: display c(version) " " c(userversion)
+    trelm: orvelsetversion(1000)
+    local ++i
+}
+$show
+version 14
+do ../../fixtures/loop_version.do
+$show
+* A program the loop calls, and a loop in a program, keep the user version.
+program loopbody
+    forvalues k = 1/1 {
+        version 9
+        $show
+    }
+    version 10: $show
+end
+forvalues k = 1/1 {
+    loopbody
+    $show
+}
+* The notes a typed line prints, a loop's line prints too.
+set obs 3
+generate w = _n
+forvalues k = 1/1 {
+    local 0 "w [w=w]"
+    syntax varlist [fweight aweight]
+}

@@ -300,18 +300,20 @@ TEST_F(BinFile, FailedWriteIsStickyAndErasesTheFile)
     EXPECT_TRUE(entries().empty()) << "file or temporary copy left behind";
 }
 
-// Without the mark a failure found at close is reported, and the bytes
-// written before stay.
-TEST_F(BinFile, FailureAtCloseWithoutEraseMark)
+// A failure found at close is reported, and with or without the mark the
+// temporary that missed its last bytes never takes the target's name: an
+// earlier file stays as it was.
+TEST_F(BinFile, FailureAtCloseLeavesTheTargetAsItWas)
 {
-    io_bfile* f = open_file("out", FO_WRITE);
+    put("out", "old contents");
+    io_bfile* f = open_file("out", FO_WRITE | FO_REPLACE);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(io_bf_write(f, "kept", 4), 4);
     ASSERT_EQ(io_bf_flush(f), 4);
     ASSERT_EQ(io_bf_write(f, "lost", 4), 4);
     break_descriptor(f);
     EXPECT_EQ(io_bf_close(f), 693);
-    EXPECT_EQ(contents("out"), "kept");
+    EXPECT_EQ(contents("out"), "old contents");
 
     io_bfile* g = open_file("out2", FO_WRITE);
     ASSERT_NE(g, nullptr);
@@ -320,6 +322,7 @@ TEST_F(BinFile, FailureAtCloseWithoutEraseMark)
     break_descriptor(g);
     EXPECT_EQ(io_bf_close(g), 693);
     EXPECT_EQ(contents("out2"), "<none>");
+    EXPECT_EQ(entries().size(), 1u) << "a temporary copy left behind";
 }
 
 // A writer works on a copy: the target shows only complete files, and one

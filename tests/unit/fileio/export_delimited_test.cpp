@@ -160,7 +160,8 @@ TEST_F(ExportDelimited, LongStringsAndLongLinesAreWrittenWhole)
     std::string cell = "\"" + std::string(4090, '"') + "\"";
     std::string row1;
     for (int i = 0; i < 40; ++i) row1 += cell + ",";
-    row1 += "\"" + big + "\"," + std::string("\"a\0\"\"b\"", 7) + "\n";
+    // The binary strL ends at its NUL byte, which no text file holds.
+    row1 += "\"" + big + "\",a\n";
     std::string row2 = std::string(40, ',') + ",\n";
     const std::string text = read_whole_file(path_);
     EXPECT_EQ(text.size(), row1.size() + row2.size());

@@ -1,7 +1,10 @@
-// Postings whose block cannot be written: the file keeps every observation
-// written before, byte for byte, and the posting is closed.
+// Postings whose block cannot be written: nothing of the posting is left
+// (the target is absent, or the file replace would have replaced, byte for
+// byte), and the posting is closed; a posting takes its target's name only
+// once closed.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -86,62 +89,83 @@ protected:
     const std::string path_ = temp_path("sim.dta");
 };
 
-TEST_F(Postings, AFailedBlockLeavesTheBlocksWrittenBefore)
+// The size of the posting's temporary now.
+int64_t staged_size(const post_rec* p)
+{
+    struct stat st;
+    return p && p->file && stat(p->file->local_path, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+TEST_F(Postings, AFailedBlockLeavesNothingOfThePosting)
 {
     // A block of 20 doubles is 160 bytes of records over the 63 bytes of
     // the old tail, which is written again behind them: the file grows by
-    // 97 bytes while the records go out and by 63 more with the tail.
+    // 97 bytes while the records go out and by 63 more with the tail. The
+    // first case fails in the first block, the others in the second.
     struct failure {
         const char* what;
-        int64_t room;  // bytes the file may grow by beyond its size after the first block
+        int64_t room;  // bytes the file may grow by beyond its size after opening or the first block
+        bool first_block;
     };
     const failure cases[] = {
-        {"the disk fills inside the records", 20},
-        {"the disk fills in the tail", 120},
+        {"the disk fills in the first block", 20, true},
+        {"the disk fills inside the records", 20, false},
+        {"the disk fills in the tail", 120, false},
     };
-    for (const failure& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_NE(open_sim(20), nullptr);
-        ASSERT_EQ(post_range(1, 20), 0) << printed();
-        const std::string after_first = slurp(path_);
-        int32_t rc;
-        {
-            write_ceiling ceiling(static_cast<rlim_t>(after_first.size() + c.room));
-            rc = post_range(21, 40);
+    for (bool old_file : {false, true}) {
+        for (const failure& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (old_file ? ", over an old file" : ", a new file"));
+            unlink(path_.c_str());
+            const std::string old = "an older file of the user's\n";
+            if (old_file) write_temp_file("sim.dta", old);
+            post_rec* p = open_sim(20);
+            ASSERT_NE(p, nullptr);
+            if (!c.first_block) ASSERT_EQ(post_range(1, 20), 0) << printed();
+            printed();
+            int32_t rc;
+            {
+                write_ceiling ceiling(static_cast<rlim_t>(staged_size(post_find("sim")) + c.room));
+                rc = post_range(21, 60);
+            }
+            EXPECT_EQ(rc, 693);
+            EXPECT_NE(printed().find("I/O error writing .dta file"), std::string::npos);
+            EXPECT_EQ(post_find("sim"), nullptr);
+            struct stat st;
+            if (old_file) EXPECT_EQ(slurp(path_), old);
+            else EXPECT_NE(stat(path_.c_str(), &st), 0) << "a file is left at the target";
+            EXPECT_EQ(count_temp_entries(".orvel_"), 0) << "a temporary is left";
         }
-        EXPECT_EQ(rc, 693);
-        EXPECT_NE(printed().find("I/O error writing .dta file"), std::string::npos);
-        EXPECT_EQ(post_find("sim"), nullptr);
-        EXPECT_EQ(slurp(path_), after_first);
-        std::string first_block;
-        for (int i = 1; i <= 20; ++i) first_block += std::to_string(i) + " ";
-        EXPECT_EQ(loaded(), first_block);
     }
 }
 
-TEST_F(Postings, AFileReplacedBehindThePostingIsNotWrittenInto)
+TEST_F(Postings, AFileSavedUnderTheNameMeanwhileIsKeptWithoutReplace)
 {
-    ASSERT_NE(open_sim(), nullptr);
-    ASSERT_EQ(post_range(1, 5), 0);
-    // Another dataset saved under the posting's name: records of 4 bytes.
+    post_var x{"x", ST_DOUBLE};
+    ASSERT_EQ(post_open("sim", &x, 1, 5, path_.c_str(), false), 0) << printed();
+    ASSERT_EQ(post_range(1, 7), 0);
     ASSERT_EQ(ds_add_var(ds_current, ST_LONG, "other", "%12.0g"), 0);
     ASSERT_EQ(ds_add_obs(ds_current, 3, 0), 0);
     ASSERT_EQ(dta_engine::save(path_), 0) << printed();
     const std::string other = slurp(path_);
     printed();
-    EXPECT_EQ(post_range(6, 10), 688);
-    EXPECT_NE(printed().find(".dta file corrupt"), std::string::npos);
+    EXPECT_EQ(post_close(post_find("sim")), 602);
+    EXPECT_NE(printed().find("already exists"), std::string::npos);
     EXPECT_EQ(slurp(path_), other);
+    EXPECT_EQ(count_temp_entries(".orvel_"), 0);
 }
 
-TEST_F(Postings, ClosingWritesWhatIsBufferedAndEveryPostingCloses)
+TEST_F(Postings, ClosingPutsEverythingInPlaceAndEveryPostingCloses)
 {
+    const std::string old = "an older file of the user's\n";
+    write_temp_file("sim.dta", old);
     ASSERT_NE(open_sim(), nullptr);
     ASSERT_EQ(post_range(1, 7), 0);
-    EXPECT_EQ(loaded(), "1 2 3 4 5 ");
+    // Until the posting closes the old file stays as it was.
+    EXPECT_EQ(slurp(path_), old);
     post_close_all();
     EXPECT_EQ(post_find("sim"), nullptr);
     EXPECT_EQ(loaded(), "1 2 3 4 5 6 7 ");
+    EXPECT_EQ(count_temp_entries(".orvel_"), 0);
 }
 
 }  // namespace

@@ -427,3 +427,87 @@ TEST_F(XlTest, AnXlsWorkbookIsReadWithItsDates) {
     const int32_t h = xls_book_create(1);
     EXPECT_EQ(xls_book_load(h, book.c_str()), 1);
 }
+
+TEST_F(XlTest, EveryTextAFileCanCarrySavesAndLoadsBackByteForByte) {
+    // Each text as the reloaded book holds it: whole, but for a NUL byte
+    // and what follows (no workbook file holds one) and for bytes that
+    // are no UTF-8, read as windows-1252.
+    const struct {
+        std::string text, back;
+    } cases[] = {
+        {"a\r\nb", "a\r\nb"},
+        {"\r", "\r"},
+        {"\ra\r\r", "\ra\r\r"},
+        {"tab\there\nline", "tab\there\nline"},
+        {"a\x01" "b\x1f", "a\x01" "b\x1f"},
+        {"_x0041_", "_x0041_"},
+        {"_x005F_x0041__", "_x005F_x0041__"},
+        {"_x12_ _xZZZZ_", "_x12_ _xZZZZ_"},
+        {"x\xEF\xBF\xBEy\xEF\xBF\xBF", "x\xEF\xBF\xBEy\xEF\xBF\xBF"},  // U+FFFE and U+FFFF
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"  both ends  ", "  both ends  "},
+        {std::string("a\0b", 3), "a"},
+        {std::string("\0ab", 3), ""},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"\x80\xFF", "\xE2\x82\xAC\xC3\xBF"},
+    };
+    const int32_t h = book_with_sheet();
+    int32_t row = 0;
+    for (const auto& c : cases) ASSERT_EQ(xls_write_str(h, 0, row++, 0, c.text), 0);
+    // The same texts where the file holds an attribute: a sheet's name, a
+    // format's text and a font's name.
+    ASSERT_EQ(xls_sheet_add(h, "tab\tin"), 0);
+    const int32_t custom = xls_numfmt_add(h, "0\t\"a\r\nb\"");
+    xls_book(h)->font(0)->name = "Font\nName\r";
+    std::string text;
+    ASSERT_EQ(xls_read_str(h, 0, 11, 0, &text), 0);
+    EXPECT_EQ(text, std::string("a\0b", 3)) << "the book in memory keeps every byte";
+
+    int32_t biff5 = 0;
+    xlk_save_notes notes;
+    ASSERT_EQ(xls_book_save(h, path("texts.xlsx").c_str(), &biff5, &notes), 0);
+    EXPECT_EQ(notes.nul_cut, 2);
+    EXPECT_EQ(notes.recoded, 2);
+    const int32_t g = xls_book_create(1);
+    ASSERT_EQ(xls_book_load(g, path("texts.xlsx").c_str()), 0) << xls_book(g)->error_message();
+    row = 0;
+    for (const auto& c : cases) {
+        ASSERT_EQ(xls_read_str(g, 0, row, 0, &text), 0) << row;
+        EXPECT_EQ(text, c.back) << "row " << row;
+        ++row;
+    }
+    char buf[32768];
+    EXPECT_STREQ(xls_sheet_name(g, 1, buf), "tab\tin");
+    EXPECT_STREQ(xls_numfmt_text(g, custom, buf), "0\t\"a\r\nb\"");
+    EXPECT_EQ(xls_book(g)->font(0)->name, "Font\nName\r");
+}
+
+TEST_F(XlTest, EscapesAWorkbookProgramWroteReadAsTheirCharacters) {
+    std::string here = __FILE__;
+    const std::string book = here.substr(0, here.rfind("/unit/")) + "/fixtures/xl/xescape.xlsx";
+    const int32_t x = xls_book_create(1);
+    ASSERT_EQ(xls_book_load(x, book.c_str()), 0) << xls_book(x)->error_message();
+    const char* const want[] = {"a\r\nb", "\r", "\xF0\x9F\x98\x80", "_x0041_", "a_x0000_b", "_xD800_x",
+                                "\xC3\xA9\xE2\x82\xAC", "_x41_"};
+    std::string text;
+    for (int32_t r = 0; r < 8; ++r) {
+        ASSERT_EQ(xls_read_str(x, 0, r, 0, &text), 0) << r;
+        EXPECT_EQ(text, want[r]) << "row " << r;
+    }
+}
+
+TEST_F(XlTest, NumbersPastTheRangeOfNumbersLoadAsMissingAndAreCounted) {
+    const int32_t h = book_with_sheet();
+    const double values[] = {8.988465674311579e307, -8.988465674311579e307, 9e307, -1e308, 5e-324, MV_SYS,
+                             MV_Z};
+    int32_t row = 0;
+    for (double v : values) xls_book(h)->sheet(0)->write_num(row++, 0, v, xls_book(h)->format(0));
+    const int32_t g = save_and_reload(h, "range.xlsx");
+    EXPECT_EQ(xls_book(g)->load_beyond_range(), 2);
+    const double want[] = {8.988465674311579e307, -8.988465674311579e307, MV_SYS, MV_SYS, 5e-324, MV_SYS, MV_Z};
+    for (int32_t r = 0; r < 7; ++r) {
+        double v;
+        ASSERT_EQ(xls_read_num(g, 0, r, 0, &v), 0);
+        EXPECT_EQ(v, want[r]) << "row " << r;
+    }
+}

@@ -33,14 +33,10 @@ program define import_delimited
 		display as error "asfloat and asdouble may not be combined"
 		exit 198
 	}
-	* a file with a UTF-16 byte-order mark is UTF-16 when no encoding is given
+	* without an encoding, a file whose byte-order mark or first line shows
+	* UTF-16 is read as UTF-16; _import_delimited checks the name given
 	local encgiven = `"`encoding'"' != ""
 	if `"`encoding'"' == "" local encoding UTF-8
-	if !inlist(`"`encoding'"', "ISO-8859-1", "windows-1252", "MacRoman", "UTF-8", "UTF-16", "UTF-16LE", "UTF-16BE") {
-		display as error `"encoding(`encoding') invalid; one of UTF-8, UTF-16, UTF-16LE, UTF-16BE,"'
-		display as error "ISO-8859-1, windows-1252 or MacRoman"
-		exit 198
-	}
 	* the row holding the names: -1 decided from the data, 0 none
 	local namesrow -1
 	if `"`varnames'"' == "nonames" local namesrow 0

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/missing.h"
+#include "core/output.h"
 #include "fileio/xl/xl_book.h"
 #include "fileio/xl/xl_cell.h"
 #include "fileio/xl/xl_style.h"
@@ -31,6 +32,17 @@ std::string bk_sheet_name_fault_text(int32_t h, xls_sheet_name_fault fault, int3
     }
     default: return "";
     }
+}
+
+// Says which string cells a save wrote otherwise than the book holds them.
+void bk_save_notes(const xlk_save_notes& n)
+{
+    if (n.nul_cut > 0)
+        out_notef("(note: %lld cell%s cut at a NUL byte, which a workbook file cannot hold)",
+                  static_cast<long long>(n.nul_cut), n.nul_cut == 1 ? "" : "s");
+    if (n.recoded > 0)
+        out_notef("(note: %lld cell%s not UTF-8, written as windows-1252 text)", static_cast<long long>(n.recoded),
+                  n.recoded == 1 ? "" : "s");
 }
 
 // Handle 50 is a slot that never holds a book: in range, but free.
@@ -61,6 +73,9 @@ int32_t bk_load(int32_t kind, const std::string& path)
         xls_book_release(h);
         return -5;
     }
+    if (const int64_t n = xls_book(h)->load_beyond_range())
+        out_notef("(note: %lld cell%s held numbers beyond the range of numbers, read as missing)",
+                  static_cast<long long>(n), n == 1 ? "" : "s");
     return h;
 }
 
@@ -129,7 +144,10 @@ void tlb__xlbksave(int32_t m)
     if (tlx_enter("_xlbksave()")) return;
     TLX_CHECK(tlx_check_args(m, "rs"));
     int32_t biff5 = 0;
-    TLX_CHECK(xls_book_save(tlx_int(tlx_arg(m, 0)), tlx_text(tlx_arg(m, 1)).c_str(), &biff5) ? TLX_KIT_FAILED : 0);
+    xlk_save_notes notes;
+    TLX_CHECK(xls_book_save(tlx_int(tlx_arg(m, 0)), tlx_text(tlx_arg(m, 1)).c_str(), &biff5, &notes) ? TLX_KIT_FAILED
+                                                                                                       : 0);
+    bk_save_notes(notes);
     tlx_return_void(m);
 }
 
@@ -140,8 +158,10 @@ void tlb__xlbksaveex(int32_t m)
     if (tlx_chk_real(st)) return tlx_report_void(m, nullptr, 0);
     if (tlx_check_args(m, "rs")) return tlx_report_void(m, st, 1);
     int32_t biff5 = 0;
-    if (xls_book_save(tlx_int(tlx_arg(m, 0)), tlx_text(tlx_arg(m, 1)).c_str(), &biff5))
+    xlk_save_notes notes;
+    if (xls_book_save(tlx_int(tlx_arg(m, 0)), tlx_text(tlx_arg(m, 1)).c_str(), &biff5, &notes))
         return tlx_report_void(m, st, biff5 ? 2 : 3);
+    bk_save_notes(notes);
     tlx_report_void(m, st, 0);
 }
 

@@ -68,6 +68,16 @@ std::string tlx_str_at(const tl_matrix* v, int64_t k)
     return std::string(tl_str_bytes(static_cast<void* const*>(v->data)[k]));
 }
 
+std::string tlx_cell_text_at(const tl_matrix* v, int64_t k)
+{
+    if (!v->data || int64_t(v->u1) * v->u2 <= k) return {};
+    if (v->cu3 == 0) {
+        const void* b = static_cast<void* const*>(v->data)[k];
+        return std::string(tl_str_bytes(b), static_cast<size_t>(tl_str_len(b)));
+    }
+    return tlx_str_at(v, k);  // a view's cells are str# ones, which end at a NUL
+}
+
 void tlx_set_real(tl_matrix* v, double x)
 {
     if (!v || v->cu2 != TL_REAL || !v->data || v->u1 < 1 || v->u2 < 1) return;

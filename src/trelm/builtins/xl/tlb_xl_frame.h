@@ -51,6 +51,9 @@ int32_t tlx_trunc(double x);
 // view's read through its cells.
 double tlx_real_at(const tl_matrix* v, int64_t k);
 std::string tlx_str_at(const tl_matrix* v, int64_t k);
+// Element k of a string value as a cell's text: every byte, a NUL
+// included.
+std::string tlx_cell_text_at(const tl_matrix* v, int64_t k);
 // Element 1,1 as an integer, a double, a text.
 inline int32_t tlx_int(const tl_matrix* v) { return tlx_trunc(tlx_real_at(v, 0)); }
 inline double tlx_real(const tl_matrix* v) { return tlx_real_at(v, 0); }

@@ -40,7 +40,7 @@ int32_t wr_strings(int32_t h, int32_t s, int32_t row, int32_t col, const tl_matr
     if (!sheet) return 5;
     for (int32_t i = 0; i < v->u1; ++i)
         for (int32_t j = 0; j < v->u2; ++j)
-            if (xls_sheet_write_str(sheet, row + i, col + j, tlx_str_at(v, int64_t(i) * v->u2 + j).c_str()))
+            if (xls_sheet_write_str(sheet, row + i, col + j, tlx_cell_text_at(v, int64_t(i) * v->u2 + j)))
                 return 9;
     return 0;
 }
@@ -67,7 +67,7 @@ int32_t wr_numbers(int32_t h, int32_t s, int32_t row, int32_t col, const tl_matr
             else if (mv.mode == 0)
                 rc = xls_write_blank(h, s, r, c, blank_fmt);
             else if (mv.mode == 1)
-                rc = xls_write_str(h, s, r, c, mv.text.c_str());
+                rc = xls_write_str(h, s, r, c, mv.text);
             else
                 rc = xls_write_num(h, s, r, c, 0, mv.value);
             if (rc) return 1;
@@ -131,7 +131,7 @@ int32_t wr_dates(int32_t h, int32_t s, int32_t row, int32_t col, const tl_matrix
                 rc = xls_write_num(h, s, r, col, a.numfmt, xls_date_to_serial(unit, is1904, day));
             }
         } else if (a.mv.mode == 1) {
-            rc = xls_write_str(h, s, r, col, a.mv.text.c_str());
+            rc = xls_write_str(h, s, r, col, a.mv.text);
         } else if (a.mv.mode == 0) {
             rc = xls_write_blank(h, s, r, col, a.numfmt);
         } else if (a.as_text) {
@@ -149,12 +149,12 @@ wr_date_args wr_date_args_of(int32_t m)
     return {tlx_int(tlx_arg(m, 5)),
             tlx_int(tlx_arg(m, 6)) != 0,
             tlx_text(tlx_arg(m, 7)),
-            {tlx_int(tlx_arg(m, 8)), tlx_text(tlx_arg(m, 9)), tlx_real(tlx_arg(m, 10))}};
+            {tlx_int(tlx_arg(m, 8)), tlx_cell_text_at(tlx_arg(m, 9), 0), tlx_real(tlx_arg(m, 10))}};
 }
 
 wr_missing wr_missing_of(int32_t m)
 {
-    return {tlx_int(tlx_arg(m, 6)), tlx_text(tlx_arg(m, 7)), tlx_real(tlx_arg(m, 8))};
+    return {tlx_int(tlx_arg(m, 6)), tlx_cell_text_at(tlx_arg(m, 7), 0), tlx_real(tlx_arg(m, 8))};
 }
 
 // The start of a write reporting form whose other arguments kinds checks:
@@ -182,7 +182,7 @@ void tlb__xlshwritestr(int32_t m)
     TLX_CHECK(tlx_check_args(m, "rrrrs"));
     const int32_t row = tlx_int(tlx_arg(m, 2)), col = tlx_int(tlx_arg(m, 3));
     TLX_CHECK(row < 0 || col < 0 ? 3001 : 0);
-    TLX_CHECK(xls_write_str(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), row, col, tlx_text(tlx_arg(m, 4)).c_str())
+    TLX_CHECK(xls_write_str(tlx_int(tlx_arg(m, 0)), tlx_int(tlx_arg(m, 1)), row, col, tlx_cell_text_at(tlx_arg(m, 4), 0))
                   ? TLX_KIT_FAILED
                   : 0);
     tlx_return_void(m);

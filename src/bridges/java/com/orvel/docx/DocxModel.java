@@ -305,6 +305,8 @@ final class DocxModel {
                 case '<': b.append("&lt;"); break;
                 case '>': b.append("&gt;"); break;
                 case '"': b.append("&quot;"); break;
+                // A reference, as a literal one reads as a line feed.
+                case '\r': b.append("&#13;"); break;
                 default:
                     // Characters XML cannot hold are left out.
                     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') break;
