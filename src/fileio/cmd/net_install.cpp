@@ -39,11 +39,12 @@
 namespace {
 
 // Makes the ado directory with every folder of its path that is missing:
-// PLUS lies three folders deep in the folder of the user's settings, none
-// of which a new user's first installation may find. The folders above
-// the directory's parent are made as the program makes that folder of the
-// user's (private, with its missing parents); the parent and the directory
-// are readable by all, as the files installed in them are.
+// PLUS lies three folders below the user's configuration folder
+// (~/.config/orvel/ado/plus), none of which a new user's first
+// installation may find. The folders above the directory's parent are made
+// as the program makes its own folder there (private, with its missing
+// parents); the parent and the directory are readable by all, as the files
+// installed in them are.
 void make_ado_dir(const std::string& ado)
 {
     std::string dir = ado;

@@ -189,7 +189,7 @@ int32_t upd_dir_ensure(const std::string& folder, const std::string& sub)
 {
     const std::string p = sub.empty() ? folder : upd_join(folder, sub);
     if (file_dir_writable(p.c_str(), 0) == 0) return 0;
-    file_mkdir_parents(p.c_str(), 1);
+    file_mkdir(p.c_str(), 1);
     if (file_dir_writable(p.c_str(), 1) != 0) return 603;
     chmod(p.c_str(), 0775);
     return 0;
