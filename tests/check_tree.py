@@ -23,10 +23,8 @@ def run_on_tree(check, files, folders=()):
 
 
 def run_cases(check, cases, folders=()):
-    """Runs the check on each case's tree, a tuple (name, files, faults,
-    exit code): every fault must be named (as part of a line of the output),
-    nothing besides, and the exit code must be the one given. Prints what
-    differs; 1 when a case did, else 0."""
+    """Runs each case (name, files, faults the output must hold in any order,
+    exit code) and names each that differs; 1 when one did, else 0."""
     failed = 0
     for name, files, faults, code in cases:
         rc, out = run_on_tree(check, files, folders)

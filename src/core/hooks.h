@@ -195,6 +195,10 @@ struct engine_hooks_t {
     // The dataset files (fileio_cmd_install): at the end of the run, writes
     // what every open posting still buffers and closes it.
     void (*postings_close)() = nullptr;
+    // The file command's handles (fileio_cmd_install): at the end of the
+    // run, closes each as file close does, so that a file written anew
+    // that took every byte is put in place and one that failed is dropped.
+    void (*file_handles_close)() = nullptr;
     // The dataset-file commands (fileio_cmd_install): at the process's end,
     // deletes every snapshot file.
     void (*snapshots_at_exit)() = nullptr;

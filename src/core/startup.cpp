@@ -576,6 +576,7 @@ int init_engine(int argc, char** argv)
 void init_shutdown(int flag)
 {
     if (engine_hooks.postings_close) engine_hooks.postings_close();
+    if (engine_hooks.file_handles_close) engine_hooks.file_handles_close();
     if (engine_hooks.dataset_at_exit) engine_hooks.dataset_at_exit();
     if (engine_hooks.snapshots_at_exit) engine_hooks.snapshots_at_exit();
     file_url_copies_remove();

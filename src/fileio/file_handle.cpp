@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
@@ -358,6 +359,15 @@ void file_h_release(file_hrec* h)
     h->ahead_pos = h->ahead_len = 0;
 }
 
+int file_h_open_staged(const char* path, uint32_t flags, io_bfile** stage)
+{
+    int32_t rc = 0;
+    io_bfile* f = io_bf_open(path, flags, IO_BUFSIZE_UNIT, 1, &rc);
+    if (!f) return -(rc ? rc : 603);
+    *stage = f;
+    return f->fd;
+}
+
 int32_t file_h_close(file_hrec* h)
 {
     file_h_release(h);
@@ -365,9 +375,20 @@ int32_t file_h_close(file_hrec* h)
     // The bytes that a Break kept from being written (their reader read
     // nothing) are lost to that Break, not to an I/O error.
     const bool broken = h->error >= 2;
-    const int closed = file_close(static_cast<int>(h->fd));
+    io_bfile* stage = h->stage;
+    int32_t closed;
+    if (stage) {
+        // A handle that ever failed never puts its file in place, whatever
+        // it wrote after: the record's own failure drops the temporary.
+        if (failed || h->error) stage->rc = 693;
+        closed = io_bf_close(stage);
+    } else {
+        closed = file_close(static_cast<int>(h->fd));
+    }
     obj_free(h);
-    return broken ? 1 : failed || closed != 0 ? 691 : 0;
+    if (broken || (stage && closed && break_flag)) return 1;
+    if (closed == 602) return 602;
+    return failed || closed != 0 ? 691 : 0;
 }
 
 void file_h_close_all()

@@ -15,6 +15,8 @@
 #pragma once
 #include <cstdint>
 
+struct io_bfile;
+
 constexpr int32_t FILE_H_BUF = 512;
 constexpr int32_t FILE_H_AHEAD = 65536;
 
@@ -41,6 +43,12 @@ struct file_hrec {
     int32_t ahead_pos;
     int32_t ahead_len;
     uint64_t ahead_epoch;
+    // A handle that writes a new file, or one that replaces a file, writes
+    // a temporary beside it that file_h_close puts in place once every byte
+    // went out (null for a handle that reads, updates or appends): a
+    // failure or a Break leaves the earlier file as it was and no partial
+    // file under the name.
+    io_bfile* stage;
 };
 
 // Set once a handle with a temporary name ("__...") has been opened.
@@ -75,8 +83,13 @@ int32_t file_h_write_fmt(file_hrec* h, const char* text, const char* format, int
 
 // Finds an open handle by name (null when none).
 file_hrec* file_h_find(const char* name);
+// Opens path for a handle that writes it whole (flags FO_WRITE, with
+// FO_REPLACE, FO_PUBLIC), with the messages of file_open: the descriptor
+// the handle writes, with *stage set, or the negative of a return code.
+int file_h_open_staged(const char* path, uint32_t flags, io_bfile** stage);
 // Flushes, closes and frees: 0, 1 when a Break kept its bytes from being
-// written, or 691 when the flush failed (not printed).
+// written, 602 when a new file's name was taken meanwhile (printed), or
+// 691 when the flush or the putting in place failed (not printed).
 int32_t file_h_close(file_hrec* h);
 // Frees the read-ahead of a record that is not closed through
 // file_h_close (the descriptor is left as it is).

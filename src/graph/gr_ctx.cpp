@@ -333,6 +333,7 @@ void gr_ctx_show_window(ginfodf* c, bool resize)
     if (resize && gw_window.graph_fit) gw_window.graph_fit(c);
     if (resize) {
         if (!c->nofocus && !gr_ctx_has_name(c)) gr_ctx_focus(c);
+        else if (gw_window.graph_redrawn) gw_window.graph_redrawn(c);
         c->nofocus = 0;
     }
 }

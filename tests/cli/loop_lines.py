@@ -8,7 +8,10 @@
 # replace, a nested loop, continue and continue, break, failed commands),
 # and runs each as a loop and as its lines written out, half of them
 # typed and half in do-files. Every pass shows its values in %21x with the
-# return codes; the two runs must show the same lines.
+# return codes; the two runs must show the same lines. A second set of
+# loops holds only the lines a loop may run in one piece (locals and
+# scalar lines that read them), whose values are shown once the loop ends;
+# most of their passes must have run in one piece.
 import os
 import random
 import re
@@ -22,6 +25,7 @@ from sealed_env import sealed_env  # noqa: E402
 ORVEL = os.path.abspath(sys.argv[1])
 SEED = 20261231
 CASES = 1200
+KEPT_CASES = 600
 VERSIONS = ["7", "8", "9.2", "10", "12", "13", "14", "14.2"]
 SHOW = ' c(version) " " c(userversion) " " %21x runiform()'
 
@@ -146,6 +150,78 @@ class Case:
         return [line.replace(self.q, own) for line in text]
 
 
+class KeptCase:
+    """A loop whose body is lines a loop may run in one piece, its passes
+    without their frames: assignments and copies of locals, local ++ and
+    --, and scalar lines that read the locals, whose macros give another
+    number every pass (and in turn negative numbers, fractions, numbers
+    past 15 digits and missing values, which those passes leave to the
+    lines' frames), now and then a line of another kind between them. Its
+    locals and scalars are shown once the loop ends."""
+
+    LOCALS = ["a", "b", "c"]
+    SCALARS = ["s", "t"]
+
+    def __init__(self, rng, n):
+        self.n = n
+        self.q = f"q{n}_"
+        self.kind = rng.choice(["forvalues", "while", "while"])
+        self.passes = rng.randint(1, 40)
+        self.typed = n % 2 == 1
+        self.body = [self.statement(rng) for _ in range(rng.randint(1, 6))]
+
+    def statement(self, rng):
+        q = self.q
+
+        def ref():
+            return rng.choice(["`k'"] + [f"`{q}{x}'" for x in self.LOCALS])
+
+        x = q + rng.choice(self.LOCALS)
+        sc = q + rng.choice(self.SCALARS)
+        other = q + rng.choice(self.SCALARS)
+        k, m = rng.randint(1, 9), rng.randint(2, 9)
+        op = rng.choice(["+", "-", "*", "+", "*"])
+        lines = {
+            "num": lambda: f"local {x} = {ref()} {op} {k}",
+            "refs": lambda: f"local {x} = {ref()} {op} {ref()}",
+            "fn": lambda: f"local {x} = mod({ref()}, {m}) + {k}",
+            "step": lambda: f"local {rng.choice(['++', '--'])}{x}",
+            "copy": lambda: f"local {x} {ref()}",
+            "sum": lambda: f"scalar {sc} = {sc} + {ref()}",
+            "half": lambda: f"scalar {sc} = {sc} / 2 + {ref()} * {k}",
+            "mixed": lambda: f"scalar {sc} = {ref()} - {other} / {m}",
+            "max": lambda: f"scalar {sc} = max({sc}, {ref()}) + 1",
+            "grow": lambda: f"local {x} = {ref()} * {rng.choice([1000, 99999, 123457])}",
+            # Lines those passes leave to the frames, or whose numbers they do.
+            "odd": lambda: rng.choice([f"local {x} = {ref()} / {m}", f"local {x} = {ref()} / 0",
+                                       f"local {x} = {k} - {ref()} * 2", f"if `k' == {k} local {x} = -{m}",
+                                       f"local {x} = {ref()} {op} {k}.5", f"scalar {sc} = {sc} * .5 + {ref()}"]),
+        }
+        kind = rng.choice(["num", "num", "refs", "fn", "step", "copy", "sum", "sum", "half", "mixed", "max",
+                           "grow", "odd"])
+        return lines[kind]()
+
+    def lines(self, form):
+        q = self.q
+        start = ["version 14.2", "scalar drop _all", f"scalar {q}s = 0", f"scalar {q}t = 1",
+                 f"local {q}a = 0", f"local {q}b = 1", f"local {q}c = 2"]
+        p = self.passes
+        if form == "loop":
+            if self.kind == "forvalues":
+                text = [f"forvalues k = 1/{p} {{"] + self.body + ["}"]
+            else:
+                text = ["local k = 0", f"while `k' < {p} {{", "local ++k"] + self.body + ["}"]
+        else:
+            text = ["local k = 0"] if self.kind == "while" else []
+            for k in range(1, p + 1):
+                text.append("local ++k" if self.kind == "while" else f"local k = {k}")
+                text.extend(self.body)
+        shown = " ".join(f"`{q}{x}'" for x in self.LOCALS)
+        end = [f'display "@end " %21x {q}s " " %21x {q}t " {shown}"']
+        own = q[:-1] + ("L" if form == "loop" else "W") + "_"
+        return [line.replace(q, own) for line in start + text + end]
+
+
 # What each run starts from: no data but x and y, no scalar but the case's
 # running one, both generators seeded.
 START = """program define ll_start
@@ -165,7 +241,7 @@ end"""
 def session(cases, folder):
     """The lines typed into one session: each case's two forms, each after a
     marker, typed or through a do-file."""
-    typed = START.splitlines()
+    typed = START.splitlines() + ["_spctest kept"]
     for c in cases:
         for form in ("loop", "lines"):
             typed.append(f'display "@@ {c.n} {form}"')
@@ -177,7 +253,8 @@ def session(cases, folder):
                 with open(os.path.join(folder, name), "w") as f:
                     f.write("\n".join(text) + "\n")
                 typed.append(f"do {name}")
-    typed.append('display "@@ done"')
+    typed.append("_spctest kept")
+    typed.append('display "@@ done " r(whole)')
     return "\n".join(typed) + "\n"
 
 
@@ -196,6 +273,8 @@ def shown(output):
 def main():
     rng = random.Random(SEED)
     cases = [Case(rng, n) for n in range(CASES)]
+    kept_rng = random.Random(SEED + 1)
+    cases += [KeptCase(kept_rng, n) for n in range(CASES, CASES + KEPT_CASES)]
     failures = 0
     with tempfile.TemporaryDirectory() as home:
         folder = os.path.join(home, "work")
@@ -205,7 +284,8 @@ def main():
                                 env=sealed_env(home), timeout=600)
         output = result.stdout.decode("utf-8", "replace")
     runs = shown(output)
-    if ("done",) not in runs:
+    done = [key for key in runs if key[0] == "done"]
+    if not done:
         print("the session did not reach its end:\n" + output[-3000:], file=sys.stderr)
         return 1
     compared = 0
@@ -224,7 +304,13 @@ def main():
                       + "\n".join(c.lines("loop")) + "\n--- as a loop:\n" + "\n".join(loop)
                       + "\n--- written out:\n" + "\n".join(lines) + "\n", file=sys.stderr)
         compared += len(loop)
-    print(f"{CASES} loops, {compared} lines compared, {failures} differ")
+    # The kept cases' loops run most of their passes in one piece (the
+    # session's count of such passes): else they test only the frames.
+    whole = int(done[0][1]) if len(done[0]) > 1 and done[0][1].isdigit() else 0
+    if whole < 3500:
+        print(f"only {whole} passes ran in one piece", file=sys.stderr)
+        failures += 1
+    print(f"{len(cases)} loops, {compared} lines compared, {whole} passes in one piece, {failures} differ")
     return 1 if failures else 0
 
 

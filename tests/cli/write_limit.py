@@ -31,10 +31,11 @@ SETUP = [l for l in file_break.SETUP if "fbsrc.txt" not in l]
 OLD = b"the user's older file\n"
 LIMIT_FLOOR = 64
 # Writers that put their bytes into the file as they go, for a user who
-# reads it while it grows (a log, the lines of a file handle, a Trelm file
-# opened for update or appending): the file holds what was written before
-# the failure, and the failure is told.
-IN_PLACE = {"log", "file", "+fopen"}
+# reads it while it grows (a log) or who asked to change the file itself (a
+# Trelm file opened for update or appending): the file holds what was
+# written before the failure, and the failure is told. A file handle that
+# writes a file anew shows it only once it is whole.
+IN_PLACE = {"log", "+fopen"}
 
 
 def source_text():
@@ -68,7 +69,10 @@ def session(folder, env, lines, limit):
         with open(script, "w") as f:
             for line in lines:
                 f.write(f"type {line}\nkey Return\nwait\n")
-            f.write("show main/winInfoView\n")
+            # The Results from their first line (scrolled to the top), then
+            # their last page, which the checks read.
+            f.write("wheel main/winInfoView 5000\nshow main/winInfoView\n")
+            f.write("wheel main/winInfoView -5000\nshow main/winInfoView\n")
         cmd, stdin = [GUI, "-q", "-script", script], None
     else:
         cmd, stdin = [ORVEL, "-q"], ("\n".join(lines) + "\n").encode()
@@ -134,7 +138,11 @@ def run_row(work, env, i, row):
     left = [n for n in os.listdir(os.path.dirname(path)) if ".orvel-" in n]
     if left:
         bad.append("temporaries left: " + " ".join(left))
-    # (A desktop's Results may have let the start of a long row go.)
+    # The Results window keeps what the session showed from its start,
+    # whatever the limit.
+    typed = [l for l in text.splitlines() if l.startswith(". ")]
+    if GUI and (not typed or typed[0] != ". " + SETUP[0]):
+        bad.append("the Results lost their first lines")
     ran = text[text.rfind("fb_row"):] if "fb_row" in text else text
     # A command's return code, or a Trelm function's negative code.
     if not re.search(r"^(r\((?!0\))\d+\);|\s*-\d+\s*$)", ran, re.M):

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "core/binfile.h"
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/file_door.h"
@@ -696,11 +697,16 @@ int32_t file_open_cmd(cmd_ctx& ctx)
     char path[PATH_MAX_ORVEL];
     str_lcopy(path, b->using_fn, sizeof path);
     int fd;
+    io_bfile* stage = nullptr;
     if (mode == FILE_H_READ) {
         fd = file_open(path, FO_READ, nullptr);
+    } else if (mode == FILE_H_WRITE && !(append && !replace)) {
+        // A new file, or one that replaces the old, appears whole at file
+        // close; a file appended to grows in place.
+        const uint32_t flags = FO_WRITE | (replace ? uint32_t{FO_REPLACE} : 0u) | (all ? uint32_t{FO_PUBLIC} : 0u);
+        fd = file_h_open_staged(path, flags, &stage);
     } else if (mode == FILE_H_WRITE) {
-        uint32_t flags = FO_WRITE | (replace ? uint32_t{FO_REPLACE} : append ? uint32_t{FO_APPEND} : 0u) | (all ? uint32_t{FO_PUBLIC} : 0u);
-        fd = file_open(path, flags, nullptr);
+        fd = file_open(path, FO_WRITE | FO_APPEND | (all ? uint32_t{FO_PUBLIC} : 0u), nullptr);
     } else {
         char probe[PATH_MAX_ORVEL];
         str_lcopy(probe, path, sizeof probe);
@@ -716,11 +722,17 @@ int32_t file_open_cmd(cmd_ctx& ctx)
     if (fd < 0) return -fd;
     auto* h = static_cast<file_hrec*>(obj_new(name.c_str(), OBJ_FILE_HANDLE, 0, sizeof(file_hrec)));
     if (!h) {
-        file_close(fd);
+        if (stage) {
+            stage->rc = 950;
+            io_bf_close(stage);
+        } else {
+            file_close(fd);
+        }
         return 950;
     }
     memset(h, 0, sizeof *h);
     h->fd = static_cast<uint32_t>(fd);
+    h->stage = stage;
     h->mode = mode;
     h->type = binary && !text ? 1 : 0;
     h->border = FILE_H_LOHI;
@@ -744,7 +756,7 @@ int32_t file_close_cmd(tok_cursor* cur)
     if (int32_t rc = lookup(cur, &h, &name)) return rc;
     if (!at_end(cur)) return err_rc(198);
     const int32_t rc = file_h_close(h);
-    return rc == 1 ? 1 : rc ? err_rc(691) : 0;
+    return rc == 1 || rc == 602 ? rc : rc ? err_rc(691) : 0;
 }
 
 int32_t file_query_cmd(tok_cursor* cur)

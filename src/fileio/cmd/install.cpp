@@ -99,6 +99,7 @@ void fileio_cmd_install()
     // A loop's file read line runs without being read into words again.
     exec_again_register("file", cmd_file, file_read_again);
     engine_hooks.postings_close = post_close_all;
+    engine_hooks.file_handles_close = file_h_close_all;
     interp_hooks.auto_restore = restore_at_level_end;
     interp_hooks.close_temp_handles = file_close_temp_handles;
     engine_hooks.url_copy = file_copy_checked;

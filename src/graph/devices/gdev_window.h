@@ -103,6 +103,10 @@ struct gw_window_t {
     void (*graph_fit)(ginfodf* c) = nullptr;
     // Brings the graph's window forward and selects its tab.
     void (*graph_focus)(ginfodf* c) = nullptr;
+    // A graph drawn again under its name in the view it has: its window
+    // shows again where the user minimised it, else stays where it is; the
+    // keys stay where they are.
+    void (*graph_redrawn)(ginfodf* c) = nullptr;
     // Puts the graph on the clipboard; prints it (0, or a return code).
     void (*graph_copy)(ginfodf* c) = nullptr;
     int32_t (*graph_print)(ginfodf* c, int no_dialog) = nullptr;

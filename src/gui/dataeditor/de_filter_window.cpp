@@ -22,6 +22,7 @@
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/shell/prefs_object.h"
@@ -330,8 +331,7 @@ void OVFilterObsWindowController::show()
     OVFilterObsWindowController* w = sharedInstance(true);
     kit_window_register("FilterObservations", w);
     fadeIn(w);
-    w->raise();
-    w->activateWindow();
+    kit_bring_front(w);
 }
 
 void OVFilterObsWindowController::close()

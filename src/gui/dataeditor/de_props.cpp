@@ -28,6 +28,7 @@
 #include "gui/dataeditor/de_controller.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_var_panes.h"
+#include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
@@ -320,6 +321,7 @@ void OVDEPropertiesOutlineView::reloadData()
     selCached_ = false;
     selCache_ = selectedVarnumIndexes();
     selCached_ = true;
+    shownNames_ = dep_names(selCache_);
     const int32_t one = selectedVarnumIndex();
     rebuildNotes(variablesNotes_, one);
     rebuildNotes(datasetNotes_, 0);
@@ -576,6 +578,14 @@ void OVDEPropertiesOutlineView::commit(QStandardItem* item, const QString& typed
     const int note = item->data(DEP_NOTE).toInt();
     const std::vector<int32_t> s = selectedVarnumIndexes();
     QWidget* win = window();
+    // An edit is typed for the variables the rows show: a pane that no
+    // longer shows the selection (the data changed under it) types nothing
+    // and shows the selection afresh.
+    if (group != QLatin1String("Data") && dep_names(s) != shownNames_) {
+        gui_kit_beep();
+        reloadData();
+        return;
+    }
     if (note >= 0) {
         const QString owner = group == QLatin1String("Data") ? QStringLiteral("_dta") : s.empty() ? QString() : dep_name(s[0]);
         if (!owner.isEmpty()) mw_type_note(owner, note, typed);

@@ -83,6 +83,8 @@ private:
     void rowButton(QStandardItem* item);
 
     QStandardItemModel* model_;
+    // The names of the variables the rows show, as the last reload read them.
+    QStringList shownNames_;
     QStandardItem* variables_ = nullptr;
     QStandardItem* dataset_ = nullptr;
     QStandardItem* variablesNotes_ = nullptr;

@@ -22,6 +22,7 @@
 #include "gui/dataeditor/de_filter_window.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
@@ -341,8 +342,7 @@ void OVSnapshotsWindowController::show()
     OVSnapshotsWindowController* w = sharedInstance(true);
     kit_window_register("Snapshots", w);
     fadeIn(w);
-    w->raise();
-    w->activateWindow();
+    kit_bring_front(w);
 }
 
 void OVSnapshotsWindowController::close()

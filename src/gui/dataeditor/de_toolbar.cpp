@@ -17,6 +17,7 @@
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_icons.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 #include "gui/main/pane_layout.h"
@@ -70,7 +71,7 @@ void dtb_variables(QPointer<OVDataEditorWindowController> w, bool only_expand)
 {
     if (!w || dtb_toggling_variables) return;
     dtb_toggling_variables = true;
-    w->raise();
+    kit_raise(w);
     const bool collapsed = dtb_side_collapsed(w);
     if (collapsed) dtb_set_side(w, true);
     else if (!only_expand) dtb_set_side(w, false);
@@ -87,7 +88,7 @@ void dtb_variables(QPointer<OVDataEditorWindowController> w, bool only_expand)
 void dtb_show_properties(OVDataEditorWindowController* w, bool show)
 {
     OVDEVariablesContainerViewController* side = w->variablesPane();
-    w->raise();
+    kit_raise(w);
     if (show) {
         if (dtb_side_collapsed(w)) dtb_set_side(w, true);
         if (side->propertiesCollapsed()) side->toggleAction();

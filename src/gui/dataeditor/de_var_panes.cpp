@@ -1,4 +1,5 @@
 #include "gui/dataeditor/de_var_panes.h"
+#include "gui/dataeditor/de_props.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -332,6 +333,11 @@ void OVDEVariablesContainerViewController::afterCommand(bool data_changed, bool 
     // A command that left the variables alone may still have changed which
     // of them the grid shows (edit with a varlist).
     vars_->variablesView()->refillStore(vars_changed);
+    // The properties show the grid's selection as the command left it (a
+    // new dataset puts the current cell back at its first one after the
+    // panes were told of the change).
+    if (props_)
+        if (auto* rows = props_->findChild<OVDEPropertiesOutlineView*>()) rows->reloadData();
 }
 
 // ---- sessions -----------------------------------------------------------------------------

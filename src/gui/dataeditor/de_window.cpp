@@ -26,6 +26,7 @@
 #include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_vars_view.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
@@ -77,22 +78,12 @@ void de_mark_now()
 }
 
 // The window comes to the front and takes the keys at once, so that what
-// is typed next goes to the grid.
+// is typed next goes to the grid; its small windows that are open
+// (Snapshots, Filter Observations) come with it, in front of it.
 void de_bring_front(OVDataEditorWindowController* w)
 {
     kit_window_register("DataEditor", w);
-    kit_unminimise(w);
-    w->show();
-    w->raise();
-    // Its small windows that are open (Snapshots, Filter Observations)
-    // come with it, in front of it as when they opened, always in the same
-    // order; the grid keeps the keys.
-    QList<QWidget*> small;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (top != w && top->isVisible() && top->property("servedWindow").value<QObject*>() == w) small.append(top);
-    std::sort(small.begin(), small.end(), [](const QWidget* a, const QWidget* b) { return a->objectName() < b->objectName(); });
-    for (QWidget* top : small) top->raise();
-    QApplication::setActiveWindow(w);
+    kit_bring_front(w);
     if (!w->gridView()->cellEditor()->isVisible()) w->gridView()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -2,6 +2,7 @@
 // lists, trees) and the user's picks, which go into a combo's field whole
 // or at the caret.
 #include "gui/dialog/dw_node.h"
+#include "gui/kit/kit_keywin.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,10 +22,7 @@ void dw_node::take_names(const char* names)
 {
     QLineEdit* f = field_ ? field_ : combo_ ? combo_->lineEdit() : nullptr;
     if (!f) return;
-    if (QWidget* win = f->window()) {
-        win->raise();
-        win->activateWindow();
-    }
+    kit_bring_front(f->window());
     const QString add = QString::fromUtf8(names);
     if (simple_ && kind_ == DLG_W_VARLIST) {
         f->setText(add);

@@ -22,6 +22,7 @@
 #include "dialog/hooks.h"
 #include "gui/dialog/dw_node.h"
 #include "gui/kit/kit_icons.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
@@ -193,15 +194,12 @@ public:
         }
         // The next dialog takes the keys, or the Command pane.
         if (!g_ctl.list.empty()) {
-            QWidget* next = static_cast<dw_node*>(g_ctl.list.front())->qw();
-            next->activateWindow();
-            QApplication::setActiveWindow(next);
+            kit_give_keys(static_cast<dw_node*>(g_ctl.list.front())->qw());
             return;
         }
         std::string why;
         if (auto* cmd = qobject_cast<QWidget*>(kit_object_find("main/commandView", &why))) {
-            cmd->window()->activateWindow();
-            QApplication::setActiveWindow(cmd->window());
+            kit_give_keys(cmd);
             cmd->setFocus(Qt::OtherFocusReason);
         }
     }
@@ -411,10 +409,7 @@ void dw_window_show(dw_node* window)
         }
     }
     const bool first_show = !d->isVisible();
-    d->show();
-    d->raise();
-    d->activateWindow();
-    QApplication::setActiveWindow(d);
+    kit_bring_front(d);
     activate(window);
     if (first_show) focus_first_control(window);
 }

@@ -24,6 +24,7 @@
 #include "gui/dialog/dw_window.h"
 #include "gui/dialog/expb_open.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
@@ -234,9 +235,7 @@ OVExpressionBuilder* OVExpressionBuilder::openOver(QWidget* dialog, QLineEdit* f
     if (field) b->expression_->setText(field->text());
     kit_window_register("expb", b);
     b->takeVariablesTarget(localizedUIEXStringForCKey("EXP_TITLE_EXPRESSION_BUILDER"));
-    b->show();
-    b->activateWindow();
-    QApplication::setActiveWindow(b);  // at once: what is typed next is the builder's
+    kit_bring_front(b);  // at once: what is typed next is the builder's
     b->expression_->setFocus();
     // The first category shown is listed at once.
     b->selectCategory(expb_tree_first_row(b->tree_, flags));
@@ -362,8 +361,7 @@ void OVExpressionBuilder::cancelAction()
     reject();
     // The dialog takes the keys again at once, its field first.
     if (host_ && host_->isVisible()) {
-        host_->activateWindow();
-        QApplication::setActiveWindow(host_);
+        kit_give_keys(host_);
         if (target_) target_->setFocus();
     }
 }
@@ -487,10 +485,7 @@ std::string host_verb(const std::vector<std::string>& w)
         host.dialog->close();
         // What the session types next goes to the main window, as soon as
         // the dialog is gone.
-        if (QWidget* main = kit_window_front("main")) {
-            main->activateWindow();
-            QApplication::setActiveWindow(main);
-        }
+        kit_give_keys(kit_window_front("main"));
         return "";
     }
     if (w[0] == "changes") {

@@ -40,6 +40,7 @@
 #include "gui/doedit/doedit_tabs.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_icons.h"
@@ -158,7 +159,7 @@ void OVDoEditWindow::performClose(bool from_tab_view)
         const int answer = kit_alert_run(a, &ticked);
         // The box turns the question off whichever button ends it.
         if (ticked) kit_pref_set_bool("doeditMultipleTabsWarning", false);
-        if (answer != 1000) return kit_make_key(this);
+        if (answer != 1000) return kit_bring_front(this);
         c_->setDidPerformClose(true);
         // The question is gone; the close goes on as if asked again.
         return performClose(false);
@@ -182,7 +183,7 @@ void OVDoEditWindow::performClose(bool from_tab_view)
             }
             if (answer == 1000) return performClose(true);
             c_->setDidPerformClose(false);
-            return kit_make_key(this);
+            return kit_bring_front(this);
         }
     }
     c_->setDidPerformClose(true);
@@ -550,7 +551,7 @@ void OVDoEditWindowController::buildGoToLine()
     // Cancel would end it only after the button's animated click); the
     // keys go back to the script as Cancel gives them.
     connect(go_to_line_, &QDialog::rejected, this, [this] {
-        kit_make_key(window_);
+        kit_bring_front(window_);
         if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
     });
     connect(go, &QPushButton::clicked, this, [this] { goToLineGoButtonAction(); });
@@ -666,7 +667,7 @@ void OVDoEditWindowController::selectPage(OVDoEditPage* page)
     if (i < 0) return;
     tab_bar_->setCurrentIndex(i);
     tabSelected(i);
-    kit_make_key(window_);
+    kit_bring_front(window_);
     if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
 }
 
@@ -792,7 +793,7 @@ void OVDoEditWindowController::acceptDrop(OVDoEditWindowController* from, int in
         OVDoEditPage* page = from->takePage(index);
         if (!page) return;
         self->addPage(page);
-        kit_make_key(self->window_);
+        kit_bring_front(self->window_);
         self->validateCloseItems();
     };
     // Carrying away a window's last tab takes the window, and its project, with it.
@@ -809,7 +810,7 @@ void OVDoEditWindowController::tearOffTab(OVDoEditWindowController* from, int in
     OVDoEditWindowController* c = newWindow();
     c->window()->move(global - QPoint(0, c->tab_bar_->height() / 2));
     c->addPage(page);
-    kit_make_key(c->window());
+    kit_bring_front(c->window());
 }
 
 OVDoEditWindowController* OVDoEditWindowController::newWindow()
@@ -829,7 +830,7 @@ QString OVDoEditWindowController::emptyWindowTitle() const
 
 bool OVDoEditWindowController::isKeyWindow() const { return kit_key_window() == window_; }
 
-void OVDoEditWindowController::bringForward() { kit_make_key(window_); }
+void OVDoEditWindowController::bringForward() { kit_bring_front(window_); }
 
 // ---- opening ----------------------------------------------------------------------------
 
@@ -870,7 +871,7 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
             // longer list it.
             delete old;
             w->addPage(page);
-            kit_make_key(w->window());
+            kit_bring_front(w->window());
             return;
         }
     if (!w || !kit_pref_bool("doeditOpenTabbed")) {
@@ -878,7 +879,7 @@ void OVDoEditWindowController::displayDocument(OVDoEditDocument* doc)
         controller_list().insert(controller_list().begin(), w);
     }
     w->addPage(page);
-    kit_make_key(w->window());
+    kit_bring_front(w->window());
     kit_window_register("DoEdit", w->window());
 }
 
@@ -1002,7 +1003,7 @@ void OVDoEditWindowController::goToLineAction()
     go_to_line_field_->setText(QString::number(v->currentSelectedLines().location + 1));
     go_to_line_label_->setText(keyed_count("DOEDIT_LBL_LINE_NUMBER_FMT", v->lineCount()));
     go_to_line_->open();
-    kit_make_key(go_to_line_);
+    kit_bring_front(go_to_line_);
     go_to_line_field_->selectAll();
     go_to_line_field_->setFocus(Qt::OtherFocusReason);
 }
@@ -1012,7 +1013,7 @@ void OVDoEditWindowController::goToLineGoButtonAction()
     OVDoEditView* v = textView();
     const long long number = go_to_line_field_->text().trimmed().toLongLong();
     go_to_line_->close();
-    kit_make_key(window_);
+    kit_bring_front(window_);
     if (!v) return;
     // Compared unsigned: a negative number counts as past the end.
     const auto lines = static_cast<unsigned long long>(v->lineCount());
@@ -1024,7 +1025,7 @@ void OVDoEditWindowController::goToLineGoButtonAction()
 void OVDoEditWindowController::cancelSheetAction()
 {
     go_to_line_->close();
-    kit_make_key(window_);
+    kit_bring_front(window_);
     if (OVDoEditView* v = textView()) v->setFocus(Qt::OtherFocusReason);
 }
 

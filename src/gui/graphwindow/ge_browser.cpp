@@ -19,6 +19,7 @@
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_script.h"
 
 namespace {
@@ -467,7 +468,7 @@ void OVGraphBrowser::userRightClick(const QModelIndex& i, QPoint global)
     ginfodf* c = selectedGInfo();
     // None while a menu is being built or the editor is busy with an action.
     if (c && (ge_context_menu_creating(c) || c->ed.busy)) return;
-    if (window() && window()->isVisible()) window()->raise();
+    kit_raise(window());
     OVGraphBrowserObject* o = OVGraphBrowserModel::obj(i);
     if (!o) return;
     const QModelIndex row = model_->indexOf(o);

@@ -23,6 +23,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_fronts.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_editor.h"
@@ -96,6 +97,13 @@ void hook_graph_focus(ginfodf* c)
         w->selectTab(it);
         w->focusWindow();
     }
+}
+
+void hook_graph_redrawn(ginfodf* c)
+{
+    OVGraphTabItem* it = OVGraphArrayController::itemOf(c);
+    QWidget* win = it && it->view() ? it->view()->window() : nullptr;
+    if (win && win->isMinimized()) kit_bring_front_keys_stay(win);
 }
 
 void hook_graph_fit(ginfodf* c)
@@ -414,6 +422,7 @@ void gw_graph_windows_install()
     gw_window.graph_close = hook_graph_close;
     gw_window.graph_title = hook_graph_title;
     gw_window.graph_focus = hook_graph_focus;
+    gw_window.graph_redrawn = hook_graph_redrawn;
     gw_window.graph_fit = hook_graph_fit;
     gw_window.graph_copy = hook_graph_copy;
     gw_window.graph_print = hook_graph_print;

@@ -22,6 +22,7 @@
 #include "gui/graphwindow/graph_list.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_frame.h"
@@ -204,7 +205,7 @@ void OVGraphWindowController::showHiddenGraphs()
     QPoint at = hidden.front()->window_->pos();
     for (OVGraphWindowController* c : QList<OVGraphWindowController*>(hidden)) {
         at = kit_cascade_step(c->window_, at);
-        kit_make_key(c->window_);
+        kit_bring_front(c->window_);
     }
     hidden.clear();
 }
@@ -358,7 +359,7 @@ void OVGraphWindowController::showGraphList(bool show)
 
 bool OVGraphWindowController::graphListShown() const { return !list_->isHidden(); }
 
-void OVGraphWindowController::showFront() { kit_make_key(window_); }
+void OVGraphWindowController::showFront() { kit_bring_front(window_); }
 
 void OVGraphWindowController::focusWindow()
 {
@@ -368,7 +369,7 @@ void OVGraphWindowController::focusWindow()
         hidden.append(this);
     } else {
         if (OVPreferences::resetting() || (gui_state != 0 && gr_ed_debug == 0)) return;
-        kit_make_key(window_);
+        kit_bring_front(window_);
     }
     OVGraphArrayController::prependSelectedGraphForWindow(window_);
 }
@@ -379,7 +380,7 @@ bool OVGraphWindowController::forwardKey(QKeyEvent* e)
     if (e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
     QWidget* command = shell_command_view();
     if (!command) return false;
-    kit_make_key(command->window());
+    kit_bring_front(command->window());
     command->setFocus(Qt::OtherFocusReason);
     QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text());
     QApplication::sendEvent(command, &copy);
@@ -473,7 +474,7 @@ bool OVGraphWindowController::windowShouldClose()
     // The box turns the warning off whichever button ends the question.
     if (ticked) kit_pref_set_bool("gphMultipleTabsWarning", false);
     if (answer != 1000) {
-        kit_make_key(window_);
+        kit_bring_front(window_);
         return false;
     }
     close_window_ = true;

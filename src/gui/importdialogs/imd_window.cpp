@@ -29,6 +29,7 @@
 #include "data/dataset.h"
 #include "gui/importdialogs/imd_preview.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_user_file.h"
 #include "gui/kit/kit_modal.h"
@@ -92,9 +93,7 @@ void OVImportDelimitedViewController::close()
 void OVImportDelimitedViewController::open()
 {
     OVImportDelimitedViewController* d = sharedInstance();
-    d->show();
-    d->raise();
-    d->activateWindow();
+    kit_bring_front(d);
     kit_window_register("ImportDelimited", d);
 }
 
@@ -546,7 +545,7 @@ void OVImportDelimitedViewController::setRangeAction()
     // Kept from one showing to the next: raised over the dialog, which was
     // raised over it when the dialog came back.
     range_sheet_->show();
-    range_sheet_->raise();
+    kit_raise(range_sheet_);
 }
 
 void OVImportDelimitedViewController::sheetEnded(int code)

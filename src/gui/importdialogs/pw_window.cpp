@@ -17,6 +17,7 @@
 #include "dialog/dlg_open.h"
 #include "gui/importdialogs/pw_methods.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/shell_loc.h"
@@ -55,9 +56,7 @@ void OVPowerDialogViewController::open()
     OVPowerDialogViewController* w = sharedInstance();
     // The ado-path may have changed since the window was last shown.
     w->refreshMethods();
-    w->show();
-    w->raise();
-    w->activateWindow();
+    kit_bring_front(w);
     kit_window_register("Power", w);
 }
 

@@ -1,4 +1,5 @@
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -272,8 +273,7 @@ int run_beside(const kit_alert& a, QMessageBox* box, const std::vector<QAbstract
     while (!done && box->isVisible()) {
         if (!given_back && typing && typing->isVisible() && QApplication::activeWindow() == box) {
             given_back = true;
-            typing->activateWindow();
-            QApplication::setActiveWindow(typing);
+            kit_give_keys(typing);
         }
         // The script answers while the question waits, as a user would: its
         // answer, once queued, is the click on the button it names.
@@ -389,8 +389,7 @@ void kit_alert_sheet(const kit_alert& a, QWidget* window, std::function<void(int
         box->hide();
         // A sheet going hands the keys to the window it covers: another
         // window they were in takes them back after that.
-        if (served && (!window || served != window->window()) && served->isVisible() && !served->isMinimized())
-            served->activateWindow();
+        if (served && (!window || served != window->window())) kit_give_keys(served);
         kit_question_keys_release(box);
         const QPointer<QWidget> outer = sheet_answer_served;
         sheet_answer_served = served;

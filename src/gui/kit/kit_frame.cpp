@@ -85,21 +85,6 @@ QPoint kit_cascade_step(QWidget* window, QPoint at)
     return at + QPoint(22, 22);
 }
 
-void kit_unminimise(QWidget* window)
-{
-    // The window manager maps it again, as it was before (maximised too).
-    if (window && window->isMinimized()) window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-}
-
-void kit_make_key(QWidget* window)
-{
-    kit_unminimise(window);
-    window->show();
-    window->raise();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-}
-
 // ---- the document window ------------------------------------------------------------------
 
 OVFramedWindow::OVFramedWindow(const char* name) : QMainWindow(nullptr)

@@ -34,13 +34,6 @@ void kit_default_frame(QWidget* window, QSize size);
 // Moves the window to at and gives the point a step down and right of it,
 // where the next window of a cascade goes.
 QPoint kit_cascade_step(QWidget* window, QPoint at);
-// A window the user minimised shown again as it was: whatever brings a
-// window in front brings it back first (raising an unmapped window shows
-// nothing, and what the user does next would go to a window out of sight).
-void kit_unminimise(QWidget* window);
-// Shows the window in front as the key window, at once (back from being
-// minimised): the keys that follow are the window's.
-void kit_make_key(QWidget* window);
 
 // A document window (do-file editor, Viewer, graph, SEM): it takes drops,
 // is kept once closed, and tells its kind when its frame moves and when it

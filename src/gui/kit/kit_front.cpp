@@ -31,6 +31,7 @@
 #include <QWindow>
 
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_objects.h"
 
 namespace {
@@ -379,6 +380,7 @@ void kit_front_watch(QMenuBar* bar)
     fs.bar = bar;
     if (first) {
         qApp->installEventFilter(new front_filter(qApp));
+        kit_keywin_start();
         QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, focus_changed);
     }
     name_titles();

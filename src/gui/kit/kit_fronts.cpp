@@ -19,15 +19,9 @@
 
 namespace {
 
-std::vector<const kit_front_route*>& fronts_listed()
-{
-    static std::vector<const kit_front_route*> routes;
-    return routes;
-}
-
 bool fronts_listed_has(const std::string& kind, const std::string& route)
 {
-    for (const kit_front_route* r : fronts_listed())
+    for (const kit_front_route* r : kit_front_routes())
         if (r->kind == kind && std::find(r->routes.begin(), r->routes.end(), route) != r->routes.end()) return true;
     return false;
 }
@@ -40,6 +34,7 @@ struct front_census {
     std::string route;
     std::string typing;  // typed since the last route
     std::set<std::pair<std::string, std::string>> walked;
+    std::vector<QPointer<QWidget>> out_of_sight;  // minimised by the session, not shown again by it
 } g_fronts;
 
 void fronts_route(std::string route)
@@ -72,6 +67,44 @@ bool x_viewable(QWidget* w)
 
 bool shown(QWidget* w) { return !w->isMinimized() && x_viewable(w); }
 
+// Whether the X server types into the window: its focus is in it, or
+// follows the pointer and the pointer is over it.
+bool x_typed_into(QWidget* w)
+{
+    xcb_connection_t* c = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_get_input_focus_reply_t* f = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    xcb_window_t at = f ? f->focus : XCB_NONE;
+    free(f);
+    if (at == XCB_INPUT_FOCUS_POINTER_ROOT) {
+        xcb_query_pointer_reply_t* p = xcb_query_pointer_reply(c, xcb_query_pointer(c, root), nullptr);
+        at = p ? p->child : XCB_NONE;
+        free(p);
+    }
+    const auto id = static_cast<xcb_window_t>(w->winId());
+    // Up from the focus to the root: the window, or a frame holding it.
+    for (xcb_window_t x = at; x && x != root;) {
+        if (x == id) return true;
+        xcb_query_tree_reply_t* r = xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr);
+        const xcb_window_t parent = r ? r->parent : 0;
+        if (parent == root && r) {
+            // A frame of the window manager's: whether it holds the window.
+            xcb_query_tree_reply_t* kids = xcb_query_tree_reply(c, xcb_query_tree(c, x), nullptr);
+            bool holds = false;
+            if (kids) {
+                const xcb_window_t* k = xcb_query_tree_children(kids);
+                for (int i = 0; i < xcb_query_tree_children_length(kids); ++i) holds = holds || k[i] == id;
+            }
+            free(kids);
+            free(r);
+            return holds;
+        }
+        free(r);
+        x = parent;
+    }
+    return false;
+}
+
 void wait_until(const std::function<bool()>& done, int ms)
 {
     QElapsedTimer clock;
@@ -81,30 +114,93 @@ void wait_until(const std::function<bool()>& done, int ms)
     while (!done() && clock.elapsed() < ms) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+void xdotool_window(const char* what, QWidget* w)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), {QString::fromLatin1(what), QString::number(w->winId())});
+    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+        kit_script_fail(std::string("xdotool ") + what + " failed: " + x.readAllStandardError().trimmed().toStdString());
+}
+
+// Every shown window of the kinds the program brings in front.
+std::vector<QWidget*> listed_windows_shown()
+{
+    std::vector<QWidget*> out;
+    for (const std::string& kind : kit_front_kinds())
+        for (QWidget* w : windows_of(kind))
+            if (shown(w)) out.push_back(w);
+    return out;
+}
+
+void minimise(QWidget* w, const std::string& name)
+{
+    xdotool_window("windowminimize", w);
+    wait_until([w] { return w->isMinimized() && !x_viewable(w); }, 5000);
+    if (!w->isMinimized()) kit_script_fail(name + " was not minimised within 5 s (no window manager?)");
+    g_fronts.out_of_sight.emplace_back(w);
+}
+
 void xminimize_verb(const std::vector<std::string>& words)
 {
-    if (words.size() != 1) kit_script_fail("xminimize needs one window kind");
+    if (words.size() != 1) kit_script_fail("xminimize needs one window kind, or every");
+    if (words[0] == "every") {
+        const std::vector<QWidget*> all = listed_windows_shown();
+        for (QWidget* w : all) minimise(w, kit_window_kind(w));
+        fronts_route({});
+        kit_script_say(std::to_string(all.size()) + " windows minimised\n");
+        return;
+    }
     QWidget* w = kit_window_front(words[0].c_str());
     if (!w || !w->isVisible()) kit_script_fail(words[0] + " is not shown");
     w = w->window();
-    QProcess x;
-    x.start(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(w->winId())});
-    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
-        kit_script_fail("xdotool windowminimize failed: " + x.readAllStandardError().trimmed().toStdString());
-    wait_until([w] { return w->isMinimized() && !x_viewable(w); }, 5000);
-    if (!w->isMinimized()) kit_script_fail(words[0] + " was not minimised within 5 s (no window manager?)");
+    minimise(w, words[0]);
     g_fronts.minimised[words[0]] = w;
     fronts_route({});
     kit_script_say(words[0] + " minimised\n");
+}
+
+// xunminimize KIND: the kind's minimised window shown again by its window
+// manager (the server asked to map it, as a click on its icon does), once
+// it shows; the keys stay where they are.
+void xunminimize_verb(const std::vector<std::string>& words)
+{
+    if (words.size() != 1) kit_script_fail("xunminimize needs one window kind");
+    QWidget* w = nullptr;
+    for (QWidget* each : windows_of(words[0]))
+        if (each->isMinimized()) w = each;
+    if (!w) kit_script_fail(words[0] + " is not minimised");
+    xdotool_window("windowmap", w);
+    wait_until([w] { return shown(w); }, 5000);
+    if (!shown(w)) kit_script_fail(words[0] + " did not show again within 5 s");
+    std::erase(g_fronts.out_of_sight, QPointer<QWidget>(w));
+    kit_script_say(words[0] + " shown again\n");
+}
+
+// xminimised: whether each window the session minimised (and did not show
+// again itself) is still out of sight ("all N still minimised"), else the
+// kinds of those that show.
+void xminimised_verb(const std::vector<std::string>& words)
+{
+    if (!words.empty()) kit_script_fail("xminimised takes nothing");
+    std::erase_if(g_fronts.out_of_sight, [](const QPointer<QWidget>& w) { return w.isNull(); });
+    int hidden = 0;
+    std::string back;
+    for (const QPointer<QWidget>& w : g_fronts.out_of_sight) {
+        if (!w->isMinimized() || x_viewable(w)) back += " " + kit_window_kind(w);
+        else ++hidden;
+    }
+    kit_script_say(back.empty() ? "all " + std::to_string(hidden) + " still minimised\n" : "shown again:" + back + "\n");
 }
 
 void xshown_verb(const std::vector<std::string>& words)
 {
     if (words.size() != 1) kit_script_fail("xshown needs one window kind");
     const std::string& kind = words[0];
+    // Active as the program and the X server both have it: the keys typed
+    // next reach the window.
     const auto shown_active = [&kind] {
         QWidget* a = QApplication::activeWindow();
-        return a && kit_window_kind(a) == kind && shown(a);
+        return a && kit_window_kind(a) == kind && shown(a) && x_typed_into(a);
     };
     wait_until(shown_active, 5000);
     std::vector<QWidget*> all = windows_of(kind);
@@ -117,19 +213,21 @@ void xshown_verb(const std::vector<std::string>& words)
     }
     std::string line = kind;
     if (!seen) line += all.empty() ? " not shown: none open" : " not shown: minimised";
-    else line += seen == active ? " shown, active" : " shown, not active";
+    else if (seen != active) line += " shown, not active";
+    else line += x_typed_into(seen) ? " shown, active" : " shown, active but the keys go elsewhere";
     if (seen && minimised) line += ", " + std::to_string(minimised) + " other minimised";
     if (!g_fronts.route.empty()) line += " (by " + g_fronts.route + ")";
     kit_script_say(line + "\n");
     const auto was = g_fronts.minimised.find(kind);
     if (was == g_fronts.minimised.end()) return;
     if (seen && was->second && !g_fronts.route.empty()) g_fronts.walked.insert({kind, g_fronts.route});
+    if (seen) std::erase(g_fronts.out_of_sight, QPointer<QWidget>(seen));
     g_fronts.minimised.erase(was);
 }
 
 void fronts_verb(const std::vector<std::string>& words)
 {
-    std::vector<const kit_front_route*> all = fronts_listed();
+    std::vector<const kit_front_route*> all = kit_front_routes();
     std::stable_sort(all.begin(), all.end(), [](auto* a, auto* b) { return a->kind < b->kind; });
     if (words.empty()) {
         std::map<std::string, std::string> lines;
@@ -149,12 +247,6 @@ void fronts_verb(const std::vector<std::string>& words)
 }
 
 }  // namespace
-
-kit_front_route::kit_front_route(const char* kind_, std::initializer_list<const char*> routes_) : kind(kind_)
-{
-    for (const char* r : routes_) routes.emplace_back(r);
-    fronts_listed().push_back(this);
-}
 
 void kit_fronts_click(const std::string& path)
 {
@@ -183,5 +275,7 @@ void kit_fronts_start()
 {
     kit_script_add_verb("xminimize", xminimize_verb);
     kit_script_add_verb("xshown", xshown_verb);
+    kit_script_add_verb("xunminimize", xunminimize_verb);
+    kit_script_add_verb("xminimised", xminimised_verb);
     kit_script_add_verb("fronts", fronts_verb);
 }

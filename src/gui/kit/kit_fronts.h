@@ -1,22 +1,25 @@
-// The ways a user brings a kind of window in front, listed beside the code
-// that answers each, so that the sessions walk every one of them with the
-// window minimised first: whatever brings a window in front shows it again
-// when the user had minimised it (kit_unminimise), and a way that forgets
-// to shows up here.
+// The sessions' census of the ways a user brings a kind of window in front
+// (kit_front_route, listed beside the code that answers each), so that they
+// walk every one of them with the window minimised first: whatever brings a
+// window in front shows it again when the user had minimised it
+// (kit_bring_front), and a way that forgets to shows up here.
 //
-// A route is named as the sessions reach it: "menu/MENU/ITEM" (an item of
-// a menu of the bar, whatever its tag), "KIND/toolbar/ITEM" (a toolbar
-// button), "key KEYS" (keys pressed in a window), "command WORD" (a command
-// typed into the Command pane, by its first word). The verbs:
+// The routes are kit_front_route's (kit_keywin.h). The verbs:
 //   xminimize KIND  the window of that kind minimised as its window
 //                   manager's button does (the ICCCM's iconic state asked
 //                   of the manager through the X server); returns once the
 //                   program sees it minimised
+//   xminimize every every shown window of those kinds minimised so
+//   xunminimize KIND the kind's minimised window mapped again through its
+//                   window manager, as a click on its icon does
+//   xminimised      "all N still minimised" while no window of those kinds
+//                   shows, else the kinds shown again
 //   xshown KIND     once a window of the kind shows on the X server (5 s at
-//                   most): "KIND shown" and whether it is the active one,
-//                   or "KIND not shown" and why; a route given since the
-//                   kind was minimised counts as walked once its window
-//                   shows
+//                   most): "KIND shown" and whether it is the active one
+//                   (as the program and the X server both have it: the keys
+//                   typed next reach it), or "KIND not shown" and why; a
+//                   route given since the kind was minimised counts as
+//                   walked once its window shows
 //   fronts          each kind and its routes
 //   fronts left     each kind and route no session row has walked, and
 //                   each route walked that the list does not name
@@ -24,15 +27,10 @@
 // The script runner tells the census each route as its verbs give it
 // (kit_fronts_input).
 #pragma once
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-struct kit_front_route {
-    kit_front_route(const char* kind, std::initializer_list<const char*> routes);
-    std::string kind;
-    std::vector<std::string> routes;
-};
+#include "gui/kit/kit_keywin.h"
 
 // A click on an object by its path (a tag ":N" is dropped), keys pressed,
 // text typed (a Return after typed text names the command's first word).

@@ -1,4 +1,5 @@
 #include "gui/kit/kit_question_keys.h"
+#include "gui/kit/kit_keywin.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -236,7 +237,7 @@ void kit_question_keys_release(QWidget* question)
     // A question asked by the answer (a panel, another question) is the
     // one to hold the keys then.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != question && modal != served) return;
-    served->activateWindow();
+    kit_give_keys(served);
     if (h.kept.empty()) return;
     // The kept keys once the served window holds the keys again (within
     // two seconds; else where the window system sends them).

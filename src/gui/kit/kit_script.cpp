@@ -1019,13 +1019,31 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     if (auto* m = qobject_cast<QMenu*>(o)) {
         QMenuBar* bar = kit_menu_bar();
         if (bar && bar->actions().contains(m->menuAction())) return {bar, bar->actionGeometry(m->menuAction()).center()};
-        // A submenu: its row in the shown menu that holds it.
+        // A submenu: its row in the shown menu that holds it (once that
+        // menu shows).
+        x_wait_for(
+            [m] {
+                for (QObject* owner : m->menuAction()->associatedObjects())
+                    if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible()) return true;
+                return false;
+            },
+            10000);
         for (QObject* owner : m->menuAction()->associatedObjects())
             if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible())
                 return {up, up->actionGeometry(m->menuAction()).center()};
         kit_script_fail(path + " is neither a menu of the bar nor a submenu of a shown menu");
     }
     if (auto* a = qobject_cast<QAction*>(o)) {
+        // A menu the last input opens (a submenu its row's click opens)
+        // shows in the program's time, later on a loaded machine: it is
+        // waited for.
+        x_wait_for(
+            [a] {
+                for (QObject* owner : a->associatedObjects())
+                    if (auto* w = qobject_cast<QWidget*>(owner); w && w->isVisible()) return true;
+                return false;
+            },
+            10000);
         for (QObject* owner : a->associatedObjects()) {
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())

@@ -187,7 +187,7 @@ bool kit_x_windows_settled()
     if (!c) return true;
     const xcb_window_t root = x_root(c);
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (!top->isVisible() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip ||
+        if (!top->isVisible() || top->isMinimized() || top->windowType() == Qt::Popup || top->windowType() == Qt::ToolTip ||
             !top->testAttribute(Qt::WA_WState_Created))
             continue;
         const auto client = static_cast<xcb_window_t>(top->winId());

@@ -17,6 +17,7 @@
 #include "core/key_ring.h"
 #include "data/dataset.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
@@ -129,10 +130,7 @@ void OVCommandView::showPane(bool on, bool front)
 {
     OVCommandView* v = command_shared;
     if (!v) return;
-    if (front && on) {
-        v->window()->raise();
-        v->window()->activateWindow();
-    }
+    if (front && on) kit_bring_front(v);
     v->setPaneEnabled(on);
 }
 

@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "gui/cmd/hooks.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/main/command_view.h"
 #include "gui/main/pane_layout.h"
 #include "gui/main/print_entry.h"
@@ -33,14 +34,14 @@ int manage_answer(int op, const char* arg)
     // that the keys that follow are its pane's.
     case GUI_MANAGE_FORWARD_RESULTS:
         if (OVTextWindowView* r = manage_view_of(win_results())) {
-            kit_make_key(r->window());
+            kit_bring_front(r->window());
             r->setFocus();
         }
         return 0;
     case GUI_MANAGE_FORWARD_COMMAND:
         mw_cmd_show_front();
         if (OVCommandView* c = OVCommandView::sharedInstance()) {
-            kit_make_key(c->window());
+            kit_bring_front(c->window());
             c->setFocus();
         }
         return 0;

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/shell/prefs_object.h"
 #include "gui/shell/shell_app.h"
 #include "gui/shell/shell_controllers.h"
@@ -592,9 +593,7 @@ namespace {
 void show_pane(QWidget* pane, const char* table)
 {
     if (!pane || !main_shared) return;
-    QWidget* w = pane->window();
-    w->raise();
-    w->activateWindow();
+    kit_bring_front(pane);
     if (OVInterfaceLayoutController::interfaceLayout() == 1) OVInterfaceLayoutController::expandIfNecessary(main_shared->leftSplitView());
     OVInterfaceLayoutController::expandIfNecessary(pane);
     QWidget* t = pane->objectName() == QLatin1String(table) ? pane : pane->findChild<QWidget*>(table);

@@ -23,6 +23,7 @@
 #include "data/dataset.h"
 #include "data/memusage.h"
 #include "data/vlabels.h"
+#include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_script.h"
@@ -237,8 +238,18 @@ OVVariablesPropertySheetController::OVVariablesPropertySheetController(OVVariabl
         kit_pref_set_bool(key, !kit_pref_bool(key));
         rebuild();
     });
-    if (variables_)
+    if (variables_) {
         connect(variables_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { reloadData(); });
+        // The list filled afresh after a command (a new dataset, variables
+        // dropped or moved) drops or moves its selection without a word of
+        // it: the rows follow it there, whichever was told of the change
+        // first.
+        QAbstractItemModel* m = variables_->model();
+        connect(m, &QAbstractItemModel::modelReset, this, [this] { reloadData(); });
+        connect(m, &QAbstractItemModel::layoutChanged, this, [this] { reloadData(); });
+        connect(m, &QAbstractItemModel::rowsRemoved, this, [this] { reloadData(); });
+        connect(m, &QAbstractItemModel::rowsInserted, this, [this] { reloadData(); });
+    }
     kit_observe("OVVariablePropertiesUpdateNotification", this, [this] { reloadData(); });
     // `state main/outlineView`: each row and its editor.
     static bool stated = false;
@@ -365,6 +376,8 @@ void OVVariablesPropertySheetController::rebuild()
     const QSignalBlocker block(outline_);
     outline_->clear();
     const auto rows = variables_ ? variables_->selectedObjects() : std::vector<const OVVariablesObject*>{};
+    shownNames_.clear();
+    for (const OVVariablesObject* o : rows) shownNames_ << o->varName;
     const bool editable = isEditable();
     auto add = [&](const QString& group, const char* name, const char* key, bool can_edit, int note = -1) {
         auto* it = new QTreeWidgetItem(outline_);
@@ -580,6 +593,16 @@ void OVVariablesPropertySheetController::commit(QTreeWidgetItem* it, const QStri
     const int note = it->data(0, R_NOTE).toInt();
     const auto rows = variables_ ? variables_->selectedObjects() : std::vector<const OVVariablesObject*>{};
     QWidget* window = this->window();
+    // An edit is typed for the variables the rows show: rows behind the
+    // selection (the data changed under them) type nothing and show it
+    // afresh.
+    QStringList selected;
+    for (const OVVariablesObject* o : rows) selected << o->varName;
+    if (group != QLatin1String("Data") && selected != shownNames_) {
+        gui_kit_beep();
+        rebuild();
+        return;
+    }
     if (note >= 0) {
         const QString owner = group == QLatin1String("Data") ? QStringLiteral("_dta")
                               : rows.size() == 1           ? rows[0]->varName

@@ -6,6 +6,7 @@
 // notes, label data); the "…" button of a row opens its dialog.
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <string>
@@ -61,6 +62,8 @@ private:
     void arrows(int segment);
     OVVariablesView* variables_;
     QTreeWidget* outline_;
+    // The names of the variables the rows show, as the last rebuild read them.
+    QStringList shownNames_;
     QToolButton* lock_;
     QToolButton* previous_;
     QToolButton* next_;

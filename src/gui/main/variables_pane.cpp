@@ -24,6 +24,7 @@
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/kit/kit_script.h"
 #include "gui/main/command_view.h"
 #include "gui/main/label_dialog.h"
 #include "gui/main/properties_pane.h"
@@ -84,6 +85,15 @@ OVVariablesView::OVVariablesView(QWidget* parent)
 {
     setObjectName("variablesView");
     setModel(controller_);
+    // `state main/variablesView`: the names of the rows selected.
+    static const bool stated = (kit_script_add_state([](QObject* o, std::string* text) {
+                                    auto* v = dynamic_cast<OVVariablesView*>(o);
+                                    if (!v) return false;
+                                    *text = "selected " + v->selectedNames().toStdString();
+                                    return true;
+                                }),
+                                true);
+    (void)stated;
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

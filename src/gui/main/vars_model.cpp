@@ -16,6 +16,7 @@
 #include "data/vlabels.h"
 #include "core/object_store.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/shell/shell_alerts.h"
@@ -124,7 +125,7 @@ void mw_vars_window_front(QWidget* w)
 {
     if (!w) return;
     mw_vars_click_focus(w);
-    kit_make_key(w);
+    kit_bring_front(w);
 }
 
 // ---- texts for commands -------------------------------------------------------------------

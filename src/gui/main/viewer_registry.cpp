@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/main/text_window_view.h"
@@ -243,7 +244,7 @@ void OVViewerArrayController::dropTab(OVViewerWindowController* from, int index,
         from->window()->closeNow();
         forgetController(from);
     }
-    kit_make_key(to->window());
+    kit_bring_front(to->window());
     if (wininfodf* w = v->winInfo()) sync_window(w);
 }
 
@@ -309,7 +310,7 @@ void ov_viewer_show(wininfodf* w, bool onlyIfHidden)
     // A minimised window is out of sight as much as a hidden one.
     if (onlyIfHidden && c->window()->isVisible() && !c->window()->isMinimized()) return;
     c->selectTabOf(v);
-    kit_make_key(c->window());
+    kit_bring_front(c->window());
     c->windowDidBecomeKey();
 }
 
@@ -371,7 +372,7 @@ void ov_viewer_install()
                                    auto* v = qobject_cast<OVTextWindowView*>(id.data());
                                    if (!owner || !v) return;
                                    owner->selectTabOf(v);
-                                   kit_make_key(owner->window());
+                                   kit_bring_front(owner->window());
                                    owner->windowDidBecomeKey();
                                }});
             }
@@ -389,7 +390,7 @@ int ov_viewer_manage_front(int forward)
     if (all.isEmpty()) return 1;
     OVViewerWindowController* c = all.front();
     if (forward) {
-        kit_make_key(c->window());
+        kit_bring_front(c->window());
         c->windowDidBecomeKey();
     } else {
         c->window()->close();

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_delay.h"
 #include "gui/kit/kit_frame.h"
@@ -715,7 +716,7 @@ bool OVViewerWindowController::fieldKey(QLineEdit* field, QKeyEvent* k)
         return true;
     case Qt::Key_Escape:
         if (QWidget* c = shell_command_view()) {
-            kit_make_key(c->window());
+            kit_bring_front(c->window());
             c->setFocus();
         }
         return true;
@@ -832,7 +833,7 @@ bool OVViewerWindowController::windowShouldClose()
     bool ticked = false;
     const int answer = kit_alert_run(a, &ticked);
     // The keys come back to the window the question was about.
-    if (answer != 1000) kit_make_key(window_);
+    if (answer != 1000) kit_bring_front(window_);
     // The box turns the warning off whichever button ends the question.
     if (ticked) kit_pref_set_bool("viewerMultipleTabsWarning", false);
     return answer == 1000;

@@ -12,6 +12,7 @@
 #include "gui/doedit/doedit_document.h"
 #include "gui/doedit/doedit_window.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/project/project_gio.h"
@@ -381,7 +382,7 @@ OVProjectManagerViewController* OVProjectManagerViewController::paneShowing(cons
 
 namespace {
 
-void bring_forward(OVDoEditWindowController* wc) { kit_make_key(wc->window()); }
+void bring_forward(OVDoEditWindowController* wc) { kit_bring_front(wc->window()); }
 
 }  // namespace
 

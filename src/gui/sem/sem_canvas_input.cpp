@@ -10,6 +10,7 @@
 
 #include "graph/gr_ctx.h"
 #include "gui/cmd/sem/sem_pointer.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/graphwindow/graph_registry.h"
 #include "gui/sem/sem_collection.h"
 #include "gui/sem/sem_view.h"
@@ -240,10 +241,7 @@ QString OVSEMView::scriptMouse(const QString& kind, const QString& xs, const QSt
     if (alt) mods |= Qt::AltModifier;
     if (kind == QLatin1String("press") || kind == QLatin1String("dclick")) {
         // The press makes its window key, as the window system does.
-        if (QWidget* win = window(); win != QApplication::activeWindow()) {
-            win->activateWindow();
-            QApplication::setActiveWindow(win);
-        }
+        if (QWidget* win = window(); win != QApplication::activeWindow()) kit_give_keys(win);
     }
     const bool dbl = kind == QLatin1String("dclick");
     if (kind == QLatin1String("press") || dbl) {

@@ -32,6 +32,7 @@
 #include "gui/graphwindow/graph_view.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_fronts.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_objects.h"
@@ -209,35 +210,6 @@ std::string semw_tab_verb(const std::vector<std::string>& w)
 // the command was typed).
 const kit_front_route sem_fronts[] = {{"SEM", {"command gdi"}}};
 
-// A press anywhere in a builder's window (its tool bars, its canvas) makes
-// it the key window at once, before what the press sets going runs: an
-// alert that comes of it serves the builder and gives the keys back to it,
-// even while the window manager has not yet handed the builder the focus
-// (a builder its command drew was shown without it).
-class semw_press_watch : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
-        auto* w = qobject_cast<QWidget*>(o);
-        QWidget* win = w ? w->window() : nullptr;
-        if (win && win != QApplication::activeWindow() && !QApplication::activeModalWidget() && kit_window_kind(win) == "SEM")
-            kit_make_key(win);
-        return false;
-    }
-};
-
-void semw_watch_presses()
-{
-    static bool watching = false;
-    if (watching || !qApp) return;
-    qApp->installEventFilter(new semw_press_watch(qApp));
-    watching = true;
-}
-
 }  // namespace
 
 // ---- the tab strip ----------------------------------------------------------------------
@@ -311,7 +283,6 @@ OVSEMWindowController* OVSEMArrayController::getWindowController()
 {
     // The new window cascades from those already open, so it reads the
     // list before it joins it.
-    semw_watch_presses();
     auto* w = new OVSEMWindowController;
     controllers_.prepend(w);
     return w;
@@ -336,11 +307,7 @@ OVGraphTabItem* OVSEMArrayController::graphWithGInfo(ginfodf* c, const QString& 
     QWidget* win = item->view()->window();
     if (batch_mode) {
     } else if (typing && typing->window() != win) {
-        win->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        kit_unminimise(win);
-        win->show();
-        win->raise();
-        win->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        kit_bring_front_keys_stay(win);
     } else {
         w->showFront();
     }

@@ -36,6 +36,7 @@
 #include "gui/graphwindow/graph_save.h"
 #include "gui/graphwindow/graph_window.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_frame.h"
@@ -641,7 +642,7 @@ void OVSEMWindowController::validateToolbar()
     for (QAction* a : toolbar_->actions()) kit_action_validate(a);
 }
 
-void OVSEMWindowController::showFront() { kit_make_key(window_); }
+void OVSEMWindowController::showFront() { kit_bring_front(window_); }
 
 // ---- tools and zoom ---------------------------------------------------------------------------
 

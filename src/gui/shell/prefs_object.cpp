@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/strutil.h"
 #include "gui/kit/kit_defaults.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_notify.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_defaults.h"
@@ -478,10 +479,7 @@ void OVPreferences::resetWindowsUsingDefaults(bool use_defaults)
         prefs_refresh_scheme(win_results(), "OVResultsRefreshWinInfoNotification", true);
         prefs_refresh_scheme(prefs_viewer_template(), "OVViewerRefreshWinInfoNotification", true);
     }
-    if (main) {
-        main->raise();
-        main->activateWindow();
-    }
+    kit_bring_front(main);
 }
 
 void OVPreferences::restoreDefaults()

@@ -15,6 +15,7 @@
 #include "core/key_ring.h"
 #include "core/startup.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
@@ -80,12 +81,6 @@ void take_sigint()
     sigint_seen = 0;
     OVViewMenuDelegate::handleBreak();
 }
-
-bool can_become_key(QWidget* w)
-{
-    const Qt::WindowType t = w->windowType();
-    return w->isVisible() && (t == Qt::Window || t == Qt::Dialog) && w->isEnabled();
-}
 }  // namespace
 
 OVApplication* OVApplication::sharedApplication() { return the_application; }
@@ -117,35 +112,10 @@ OVApplication::~OVApplication()
     if (the_application == this) the_application = nullptr;
 }
 
-void OVApplication::ov_windowWillClose(QWidget* closing)
-{
-    if (QApplication::activeWindow() != closing) return;
-    auto make_key = [](QWidget* w) {
-        w->raise();
-        w->activateWindow();
-        QApplication::setActiveWindow(w);
-    };
-    // An alert, a sheet or a panel gives the keys back to the window it
-    // served, which stays in front; so does a window that names the one it
-    // serves ("servedWindow": the Data Editor's filter and snapshots) or
-    // the one that asked ("askedBy": a question or panel that came over
-    // no window), while that one is still there.
-    QWidget* served = closing->parentWidget() ? closing->parentWidget()->window() : nullptr;
-    for (const char* name : {"servedWindow", "askedBy"}) {
-        if (served) break;
-        // The window named may be gone: only one still there is looked at.
-        const QObject* named = closing->property(name).value<QObject*>();
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (named && static_cast<const QObject*>(top) == named) served = top;
-    }
-    if (served && served != closing && can_become_key(served)) return make_key(served);
-    // Another key window goes: the next window in the application's order
-    // that can take the keys does, brought to the front.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == closing || !can_become_key(w)) continue;
-        return make_key(w);
-    }
-}
+// An alert, a sheet or a panel gives the keys back to the window it served;
+// another key window that goes gives them to the window in front of the
+// rest (kit_keywin).
+void OVApplication::ov_windowWillClose(QWidget* closing) { kit_keywin_closing(closing); }
 
 void OVApplication::run()
 {

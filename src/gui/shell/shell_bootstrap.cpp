@@ -13,6 +13,7 @@
 #include "core/key_ring.h"
 #include "core/out_record.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
@@ -121,9 +122,7 @@ void gui_run_app_qt(int, char**)
     if (!main_builder) bw.main->resize(800, 600);
     // Each window opened from now on leaves the bars of those open in sight.
     kit_place_watch();
-    bw.main->show();
-    bw.main->activateWindow();
-    QApplication::setActiveWindow(bw.main);
+    kit_bring_front(bw.main);
     if (QWidget* c = shell_command_view()) c->setFocus();
     shell_dbus_start();
     bw.ov->run();

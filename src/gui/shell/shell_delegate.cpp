@@ -38,6 +38,7 @@
 #include "help/viewer/view_topics.h"
 #include "help/viewer/view_windows.h"
 #include "gui/kit/kit_fronts.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/shell/document_controller.h"
 #include "gui/shell/print_target.h"
@@ -274,11 +275,7 @@ void OVAppDelegate::makeModal(bool modal, bool front)
         if (QObject* r = kit_object_find("main/winInfoView", nullptr)) qobject_cast<QWidget*>(r)->setFocus();
         return;
     }
-    if (front)
-        if (QWidget* w = command->window()) {
-            w->raise();
-            w->activateWindow();
-        }
+    if (front) kit_bring_front(command);
     command->setFocus();
 }
 

@@ -1,4 +1,5 @@
 #include "gui/shell/shell_util.h"
+#include "gui/kit/kit_keywin.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -266,7 +267,7 @@ void fadeIn(QWidget* window)
     if (window->isVisible()) return;
     window->setWindowOpacity(0.0);
     window->show();
-    window->raise();
+    kit_raise(window);
     fade_step(window, 0.2, false);
 }
 

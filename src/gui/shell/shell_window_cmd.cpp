@@ -13,6 +13,7 @@
 #include "gui/cmd/hooks.h"
 #include "gui/cmd/window_cmd.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_notify.h"
@@ -86,20 +87,13 @@ int manage(int op, const char* arg)
     switch (op) {
     case GUI_MANAGE_FORWARD_RESULTS: OVWindowMenuDelegate::showResults(); return 0;
     case GUI_MANAGE_FORWARD_COMMAND:
-        if (main) {
-            main->raise();
-            main->activateWindow();
-        }
+        kit_bring_front(main);
         return 0;
     case GUI_MANAGE_MINIMIZE:
         if (main) main->showMinimized();
         return 0;
     case GUI_MANAGE_RESTORE:
-        if (main) {
-            main->showNormal();
-            main->raise();
-            main->activateWindow();
-        }
+        kit_bring_front(main);
         return 0;
     case GUI_MANAGE_UPDATE_VARIABLES: kit_post("OVVariablesViewUpdateNotification"); return 0;
     case GUI_MANAGE_PREFS_LOAD:

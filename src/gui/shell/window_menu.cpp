@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "gui/kit/kit_fronts.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui/kit/kit_keys.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/document_controller.h"
@@ -123,8 +124,7 @@ void OVWindowMenuDelegate::showResults()
 {
     QWidget* main = shell_main_window();
     if (!main) return;
-    main->raise();
-    main->activateWindow();
+    kit_bring_front(main);
     if (QWidget* r = wm_results_view()) r->setFocus();
 }
 

@@ -9,7 +9,7 @@
 #include "interp/exec/dispatch.h"
 
 const cmd_row help_cmd_row_table[] = {
-    {"log", 3, 0, cmd_log, CMD_WRITES},
+    {"log", 3, 0, cmd_log, CMD_READS | CMD_WRITES},
     {"cmdlog", 6, 0, cmd_log, CMD_WRITES},
     // help in the Results window and the help-alias lookup
     {"chelp", 2, 0, cmd_chelp},

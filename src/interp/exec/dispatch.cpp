@@ -297,6 +297,7 @@ void learn_assign(assign_line& a, const char* line, size_t n)
     a.text.clear();
     a.again = false;
     a.filled = 0;
+    a.scalar_line = false;
     a.raw.assign(line, n);
     a.pieces.clear();
     a.row = {};
@@ -747,7 +748,11 @@ bool while_to_scalar_line = false;
         const size_t word_end = a.raw.find_first_not_of(' ') + 6;
         std::string expanded = a.raw.substr(0, word_end);
         expanded.append(assign_text, static_cast<size_t>(len));
-        return exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
+        const int32_t pass_rc = exec_while_kept_run(ctx, expanded.c_str(), &to_scalar_line);
+        // A condition of its numbers alone (a loop on locals) is found
+        // from them again, as the passes on locals need.
+        a.scalar_line = to_scalar_line && !expr_kept_numbers_only(found);
+        return pass_rc;
     });
     // Told after the pass, whose lines may have run while lines of their own.
     while_to_scalar_line = to_scalar_line;
@@ -840,7 +845,7 @@ bool run_assign_line(assign_line& a, int32_t* rc)
     }
     double values[EXPR_KEPT_LITERALS];
     if (a.is_while) {
-        if (a.again && again_values(a, values)) {
+        if (a.again && !a.scalar_line && again_values(a, values)) {
             command_prologue();
             memcpy(cmd_word, "while", 6);
             if (run_while(a, values, -1, rc)) return true;
@@ -940,8 +945,9 @@ kept_row scalar_kept_rows[2];
 // (scalar_kept.h) when it is one: true with *rc, the command run as the
 // dispatcher runs it; false (nothing done) otherwise.
 // When the line was found kept but may not run so now, *begun says that
-// the command's first steps were done for the full path.
-bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
+// the command's first steps were done for the full path. A scalar line
+// run so is noted in *noted (a loop's passes in one piece may run it).
+bool run_scalar_kept(const char* w, int32_t* rc, bool* begun, ran_line* noted)
 {
     exec_scalar_line* line = exec_scalar_kept_find(w);
     if (!line) return false;
@@ -965,6 +971,7 @@ bool run_scalar_kept(const char* w, int32_t* rc, bool* begun)
         return false;
     }
     *rc = (row.flags & CMD_LINE_OK) ? 0 : ran;
+    if (!is_while) *noted = {nullptr, 0, line};
     return true;
 }
 }  // namespace
@@ -1021,6 +1028,8 @@ struct line_start {
     ran_line ran;
 };
 
+void expand_line(line_start& s);
+
 // A program line's fast paths, then its expansion: a kept assignment or
 // while line, or a line of the command kept to run again, runs here whole;
 // a line without references or escapes (and no old-style pass under its
@@ -1054,7 +1063,7 @@ void start_line(line_start& s)
             const char* w = cmd_line;
             while (*w == ' ') ++w;
             bool begun = false;
-            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun)) ||
+            done = ((*w == 's' || *w == 'w') && run_scalar_kept(w, &rc, &begun, &s.ran)) ||
                    (!begun && ((*w == 'l' || *w == 'w') ? run_assign(w, &rc, &s.ran) : run_again(w, &rc)));
         }
         if (done) {
@@ -1065,6 +1074,21 @@ void start_line(line_start& s)
         text_in(*given);
     }
     if (!cmd_executing || s.assigned) return;
+    // A kept line that fell back here did the command's first steps, its
+    // event poll among them, which on this path come after the expansion:
+    // a Break that poll brought is the command's, which its handler meets,
+    // not the expansion's (whether a line falls back depends on what the
+    // cache of compiled expressions holds, which must not change where a
+    // loop stops).
+    const int32_t command_break = prologue_done ? break_flag : 0;
+    if (command_break) break_flag = 0;
+    expand_line(s);
+    if (command_break && !break_flag) break_flag = command_break;
+}
+
+// start_line's expansion of a line that no kept path ran.
+void expand_line(line_start& s)
+{
     s.noting = set_version >= 320 && cmd_line_max >= 16;
     s.known = s.noting ? find_line_word() : nullptr;
     if (s.known && s.known->whole) {

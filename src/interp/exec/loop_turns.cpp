@@ -43,7 +43,7 @@ struct kept_step {
     int32_t from = -1;
     int32_t after = 0;
     uint64_t epoch = 0;
-    ran_line line;  // line null: the block's closing brace
+    ran_line line;  // none: the block's closing brace
 };
 constexpr size_t KEPT_STEPS = 16;
 kept_step kept_steps[KEPT_STEPS];
@@ -140,6 +140,10 @@ struct turn_line {
     char incr;      // a line of local ++name or --name: its sign (no program)
     bool copy;      // a line of local name text with references: the text put together
     int8_t copied;  // a copy of one local's text alone (local s `i'): that local, else -1
+    // A kept scalar line (line null): its references' locals are lit_local
+    // (lits of them), and whether its program was made ready in these passes.
+    exec_scalar_line* scalar;
+    mutable bool readied;
 };
 
 struct turn_plan {
@@ -208,6 +212,7 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
     t.line = &a;
     t.serial = serial;
     t.after = after;
+    t.scalar = nullptr;
     t.incr = 0;
     t.refs = static_cast<int32_t>(a.pieces.size()) - 1;
     t.copy = false;
@@ -244,6 +249,46 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
     return true;
 }
 
+// A kept scalar line read up to after, its references as the locals they
+// read, their numbers as their texts give them now.
+bool learn_scalar_turn_line(turn_plan& p, exec_scalar_line* l, const void* prog, int32_t after)
+{
+    const int32_t refs = exec_scalar_kept_turn_refs(l, prog, after - 1);
+    if (refs < 0 || refs > EXPR_KEPT_LITERALS) return false;
+    turn_line& t = p.lines[p.n];
+    t = {};
+    t.after = after;
+    t.scalar = l;
+    t.refs = refs;
+    t.lits = refs;
+    t.target = -1;
+    t.runs = exec_scalar_kept_calls(l);
+    for (int32_t r = 0; r < refs; ++r) {
+        const char* name = exec_scalar_kept_ref_name(l, r);
+        const int k = p.local_of(name);
+        if (k < 0) return false;
+        t.lit_local[r] = static_cast<int8_t>(k);
+        int32_t stored;
+        const char* v = mac_find_len(name, &stored);
+        turn_local& local = p.locals[k];
+        local.plain = v && plain_number(v, stored > 0 ? stored - 1 : 0, &local.value);
+    }
+    ++p.n;
+    return true;
+}
+
+// The body line of the kept step s as the passes take it, into p: false
+// when it does not fit them.
+bool learn_step(turn_plan& p, const kept_step& s, const void* prog)
+{
+    if (p.n >= TURN_LINES) return false;
+    if (s.line.scalar) return learn_scalar_turn_line(p, s.line.scalar, prog, s.after);
+    assign_line& l = *s.line.line;
+    syn_block_reset(&cmd_dispatch_block);
+    return l.serial == s.line.serial && !l.is_while && (l.incr || l.is_text || mac_local_kept_allowed(l.found)) &&
+           learn_turn_line(p, l, s.line.serial, s.after);
+}
+
 // The line's numbers as again_values would give them and its value:
 // false when a local read is no plain integer, a literal equals another
 // or a fixed number (its program would be made again), or its poll ticks
@@ -251,6 +296,18 @@ bool learn_turn_line(turn_plan& p, assign_line& a, uint32_t serial, int32_t afte
 bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 {
     if (static_cast<int64_t>(poll_counter) + t.refs >= static_cast<int64_t>(poll_every_fast)) return false;
+    if (t.scalar) {
+        // The references' numbers, as the locals' texts give them.
+        double numbers[EXPR_KEPT_LITERALS];
+        for (int32_t r = 0; r < t.refs; ++r) {
+            const turn_local& v = p.locals[t.lit_local[r]];
+            if (!v.plain) return false;
+            numbers[r] = v.value;
+        }
+        if (!exec_scalar_kept_turn_value(t.scalar, numbers, t.readied, x)) return false;
+        t.readied = true;
+        return true;
+    }
     if (t.copy) {
         // A local whose text is a plain integer is copied as it stands
         // (x -1); any other text is put together (assign_text) and stored
@@ -331,6 +388,7 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
 // local's number as its text gives it.
 [[gnu::always_inline]] inline int32_t turn_store(turn_plan& p, const turn_line& t, double x)
 {
+    if (t.scalar) return exec_scalar_kept_turn_store(t.scalar, x);
     char text[48];
     turn_local& v = p.locals[t.target];
     if (t.copy) {
@@ -365,10 +423,19 @@ bool turn_value(const turn_plan& p, const turn_line& t, double* x)
     return mac_set_text_kept(&t.line->stored, t.line->name, text, static_cast<int64_t>(n));
 }
 
-// The state a kept local line's command leaves once it ended with rc.
+// The state a kept line's command leaves once it ended with rc.
 void local_command_left(const turn_line& t, int32_t rc)
 {
     exec_reset_state();
+    if (t.scalar) {
+        // A kept scalar line's command parsed nothing into the block.
+        memcpy(cmd_word, "scalar", 7);
+        cmd_rc = rc;
+        if (by_state.mode == 0) by_group_first = by_group_last = 0;
+        out_level = OUT_INFORM;
+        kept_lines.kept_ran = {nullptr, 0, t.scalar};
+        return;
+    }
     // A kept local's command parsed its expression into the block; ++name
     // and a text parse none.
     if (!t.incr && !t.copy) mac_local_kept_allowed(t.line->found);
@@ -396,7 +463,7 @@ bool exec_detail::run_turns_of_body(assign_line& a, cmd_ctx& ctx, int32_t line_i
     // A step noted under another state of the store (an earlier loop's,
     // whose program lay where this one lies) is none.
     if (const kept_step& first = step_place(prog_cur, line_index + 1);
-        first.prog != prog_cur || first.from != line_index + 1 || first.epoch != obj_store_epoch() || !first.line.line)
+        first.prog != prog_cur || first.from != line_index + 1 || first.epoch != obj_store_epoch() || first.line.none())
         return run_read_turns(a, ctx, line_index, failed, done_rc);
     return run_turns_planned(a, ctx, line_index, cond, failed, done_rc);
 }
@@ -436,7 +503,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         s.prog == world.prog && s.from == body && s.epoch == world.epoch && s.after <= world.count)
         return false;
     const kept_step& brace = step_place(world.prog, body + 1);
-    if (brace.prog != world.prog || brace.from != body + 1 || brace.epoch != world.epoch || brace.line.line ||
+    if (brace.prog != world.prog || brace.from != body + 1 || brace.epoch != world.epoch || !brace.line.none() ||
         brace.after > world.count || brace.after <= body + 1)
         return false;
     {
@@ -493,7 +560,7 @@ bool run_read_turns(assign_line& a, cmd_ctx& ctx, int32_t line_index, int32_t* f
         // read and noted again as the block does.
         bool ends = false;
         if (brace.epoch == obj_store_epoch() && brace.prog == world.prog && brace.from == body + 1 &&
-            !brace.line.line) {
+            brace.line.none()) {
             prog_cur_line = brace.after;
             tok_init(&cmd_cursor, cmd_line);
         } else {
@@ -543,18 +610,15 @@ bool run_turns_planned(assign_line& a, cmd_ctx& ctx, int32_t line_index, int* co
             fits = false;
             break;
         }
-        if (!s.line.line) break;
-        assign_line& l = *s.line.line;
-        syn_block_reset(&cmd_dispatch_block);
-        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+        if (s.line.none()) break;
+        fits = learn_step(p, s, world.prog);
         at = s.after;
     }
     syn_spec_restore(&cmd_dispatch_block, spec);
     if (!(world_now() == world)) return false;
     if (!fits || p.n < 2) {
         kept_lines.refused = {&a, a.serial, line_index, world.prog, world.version, world.table_generation,
-                              kept_lines.turn_inputs};
+                              turn_inputs_now()};
         return false;
     }
 
@@ -640,16 +704,15 @@ namespace {
 struct fv_refusal {
     const void* prog = nullptr;
     int32_t first = -1;
-    const assign_line* line = nullptr;
-    uint32_t serial = 0;
+    ran_line head;
     int16_t version = 0;
     uint32_t table_generation = 0;
     uint64_t inputs = 0;
 
-    bool holds(int32_t at, const ran_line& head) const
+    bool holds(int32_t at, const ran_line& now) const
     {
-        return line == head.line && inputs == kept_lines.turn_inputs && first == at && serial == head.serial &&
-               prog == prog_cur && version == set_version && table_generation == cmd_builtins.generation;
+        return head == now && inputs == turn_inputs_now() && first == at && prog == prog_cur &&
+               version == set_version && table_generation == cmd_builtins.generation;
     }
 };
 fv_refusal fv_refused;
@@ -666,14 +729,11 @@ bool learn_fv_body(turn_plan& p, const turn_world& world, int32_t first, int32_t
             fits = false;
             break;
         }
-        if (!s.line.line) {
+        if (s.line.none()) {
             *brace_after = s.after;
             break;
         }
-        assign_line& l = *s.line.line;
-        syn_block_reset(&cmd_dispatch_block);
-        fits = p.n < TURN_LINES && l.serial == s.line.serial && !l.is_while &&
-               (l.incr || l.is_text || mac_local_kept_allowed(l.found)) && learn_turn_line(p, l, s.line.serial, s.after);
+        fits = learn_step(p, s, world.prog);
         if (!fits) break;
         at = s.after;
     }
@@ -688,15 +748,11 @@ bool learn_fv_body(turn_plan& p, const turn_world& world, int32_t first, int32_t
 struct fv_unplain {
     const void* prog = nullptr;
     int32_t first = -1;
-    const assign_line* line = nullptr;
-    uint32_t serial = 0;
+    ran_line head;
     bool loop_local = false;
     char name[34] = {};
 
-    bool holds(int32_t at, const ran_line& head) const
-    {
-        return line == head.line && first == at && serial == head.serial && prog == prog_cur;
-    }
+    bool holds(int32_t at, const ran_line& now) const { return head == now && first == at && prog == prog_cur; }
     // Whether the local is still no plain integer.
     bool still(const exec_fv_turns& f) const
     {
@@ -734,8 +790,7 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
     const bool fits = learn_fv_body(p, world, f->first, &brace_after);
     if (!(world_now() == world)) return EXEC_FV_BODY;
     if (!fits) {
-        fv_refused = {world.prog, f->first, head.line.line, head.line.serial, world.version,
-                      world.table_generation, kept_lines.turn_inputs};
+        fv_refused = {world.prog, f->first, head.line, world.version, world.table_generation, turn_inputs_now()};
         return EXEC_FV_BODY;
     }
     // The loop's local as the lines read it (-1: none reads or sets it).
@@ -779,7 +834,7 @@ const turn_local* unplain_local(const turn_plan& p, const turn_line& t)
                 // learn the lines only to find it again.
                 if (const turn_local* v = unplain_local(p, t)) {
                     fv_unplain& u = fv_unplain_seen;
-                    u = {world.prog, f->first, head.line.line, head.line.serial, strcmp(v->name, f->name) == 0, {}};
+                    u = {world.prog, f->first, head.line, strcmp(v->name, f->name) == 0, {}};
                     snprintf(u.name, sizeof u.name, "%s", v->name);
                 }
                 left();
@@ -840,7 +895,7 @@ int exec_forvalues_turns(exec_fv_turns* f, int32_t* rc)
     // plan's frame is set up.
     const kept_step& head = step_place(prog_cur, f->first);
     if (!prog_cur || head.prog != prog_cur || head.from != f->first || head.epoch != obj_store_epoch() ||
-        !head.line.line ||
+        head.line.none() ||
         fv_refused.holds(f->first, head.line) ||
         (fv_unplain_seen.holds(f->first, head.line) && fv_unplain_seen.still(*f)))
         return EXEC_FV_BODY;
@@ -853,6 +908,8 @@ int exec_kept_line(bool block)
     const kept_step& s = step_place(prog_cur, prog_cur_line);
     if (s.prog != prog_cur || s.from != prog_cur_line || s.epoch != obj_store_epoch() || s.after > prog_cur_count)
         return -1;
+    // A kept scalar line is read and found by its text.
+    if (s.line.scalar) return -1;
     if (!s.line.line) {
         if (!block) return -1;
         prog_cur_line = s.after;
@@ -871,12 +928,10 @@ int exec_kept_line(bool block)
 void exec_kept_note(const void* prog, int32_t from, int32_t after, uint64_t epoch, bool close)
 {
     // A line that ran as no kept line (the most common) is told first.
-    if ((!close && !kept_lines.kept_ran.line) || !prog || from < 0 || after <= from) return;
+    if ((!close && kept_lines.kept_ran.none()) || !prog || from < 0 || after <= from) return;
     kept_step& s = step_place(prog, from);
     const ran_line line = close ? ran_line{} : kept_lines.kept_ran;
-    if (s.prog == prog && s.from == from && s.after == after && s.epoch == epoch && s.line.line == line.line &&
-        s.line.serial == line.serial)
-        return;
+    if (s.prog == prog && s.from == from && s.after == after && s.epoch == epoch && s.line == line) return;
     ++kept_lines.turn_inputs;
     s.prog = prog;
     s.from = from;

@@ -16,8 +16,11 @@
 #include "interp/exec/dispatch.h"
 #include "interp/exec/dofile.h"
 #include "interp/exec/program.h"
+#include "interp/exec/scalar_kept.h"
 #include "interp/expr/expr.h"
 #include "interp/macro/macro.h"
+
+struct exec_scalar_line;
 
 namespace exec_detail {
 
@@ -86,16 +89,28 @@ struct assign_line {
     uint64_t filled = 0;
     // A while line's last condition value, given again for the same numbers.
     expr_value_memo memo;
+    // A while line whose condition reads more than its numbers (a scalar, a
+    // variable) and that went to the loop lines on scalars when it was last
+    // put together: it is put together again rather than found from its
+    // numbers, which keeps it there (a line of another loop of the same
+    // text, or one whose scalar line gave its place to others, would
+    // otherwise run its passes on this path for good).
+    bool scalar_line = false;
     // The row of local or while.
     kept_row row;
     // Where the assignment's local was stored.
     mac_kept stored;
 };
 
-// The kept line a command ran, as the line it was when it started.
+// The kept line a command ran, as the line it was when it started: an
+// assignment or while line, or a kept scalar line (scalar_kept.h).
 struct ran_line {
     assign_line* line = nullptr;
     uint32_t serial = 0;
+    exec_scalar_line* scalar = nullptr;
+
+    bool none() const { return !line && !scalar; }
+    bool operator==(const ran_line&) const = default;
 };
 
 // The command registered to run again (exec_again_register), and the row
@@ -147,9 +162,13 @@ struct kept_state {
 };
 extern kept_state kept_lines;
 
+// The count of the changes of what loops are found to fit their passes in
+// one piece by: the kept lines' and steps', and the kept scalar lines'.
+inline uint64_t turn_inputs_now() { return kept_lines.turn_inputs + exec_scalar_kept_changes(); }
+
 inline bool turns_refused::holds(const assign_line& a, int32_t at) const
 {
-    return line == &a && inputs == kept_lines.turn_inputs && serial == a.serial && line_index == at &&
+    return line == &a && inputs == turn_inputs_now() && serial == a.serial && line_index == at &&
            prog == prog_cur && version == set_version && table_generation == cmd_builtins.generation;
 }
 

@@ -42,6 +42,9 @@ struct exec_scalar_line {
         int32_t lit = -1;     // the literal of the program its value is (in_place)
     };
     std::vector<reference> refs;
+    // Whether the references' values are those the program's literals hold
+    // (false once a loop's passes run in one piece put other numbers in).
+    bool values_known = true;
     // When every reference lies inside the expression and gave a number's
     // text: where the expression stands in raw (from its first byte to the
     // end of the line or the brace), so that a pass whose macros give other
@@ -170,6 +173,7 @@ bool references_hold_of(exec_scalar_line& l);
 inline bool references_hold(exec_scalar_line& l) { return l.refs.empty() || references_hold_of(l); }
 bool references_hold_of(exec_scalar_line& l)
 {
+    if (!l.values_known) return false;
     for (exec_scalar_line::reference& r : l.refs) {
         int32_t stored;
         const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
@@ -227,32 +231,47 @@ bool digits_number(const char* v, size_t n, double* x)
     return true;
 }
 
+// Counts the learnings that may change whether a kept line fits a loop's
+// passes in one piece (exec_scalar_kept_changes).
+uint64_t changes = 0;
+
 // After the expression was put together (its text from p, each
 // reference's value from span[r][0] to span[r][1]) and found its program
 // by its template: whether each value is one literal of it, an integer.
-void learn_in_place(exec_scalar_line& l, const expr_kept_find& found, const int32_t (*span)[2])
+bool in_place_of(exec_scalar_line& l, const expr_kept_find& found, const int32_t (*span)[2])
 {
-    l.in_place = false;
-    if (!found.k || found.exact || l.refs.size() > static_cast<size_t>(EXPR_KEPT_LITERALS)) return;
+    if (!found.k || found.exact || l.refs.size() > static_cast<size_t>(EXPR_KEPT_LITERALS)) return false;
     bool taken[EXPR_KEPT_LITERALS] = {};
     for (size_t r = 0; r < l.refs.size(); ++r) {
         exec_scalar_line::reference& ref = l.refs[r];
         double x;
-        if (!digits_number(ref.value.data(), ref.value.size(), &x)) return;
+        if (!digits_number(ref.value.data(), ref.value.size(), &x)) return false;
         ref.lit = -1;
         for (int32_t k = 0; k < found.lit_count; ++k)
             if (found.at[k][0] == span[r][0] && found.at[k][1] == span[r][1] && !taken[k]) ref.lit = k;
-        if (ref.lit < 0) return;
+        if (ref.lit < 0) return false;
         taken[ref.lit] = true;
     }
-    l.in_place = true;
+    return true;
+}
+
+void learn_in_place(exec_scalar_line& l, const expr_kept_find& found, const int32_t (*span)[2])
+{
+    int32_t lits[EXPR_KEPT_LITERALS];
+    const size_t n = l.refs.size() < static_cast<size_t>(EXPR_KEPT_LITERALS) ? l.refs.size() : EXPR_KEPT_LITERALS;
+    for (size_t r = 0; r < n; ++r) lits[r] = l.refs[r].lit;
+    const bool before = l.in_place;
+    l.in_place = in_place_of(l, found, span);
+    bool same = l.in_place == before;
+    for (size_t r = 0; r < n && same; ++r) same = lits[r] == l.refs[r].lit;
+    if (!same) ++changes;
 }
 
 // The references' numbers of now put into their literals' slots, as a
 // text of the template with them would be compiled: false when a value is
 // no integer of 1 to 15 digits or equals another literal or a fixed number
 // (the text then takes refill's path).
-bool refill_in_place(exec_scalar_line& l)
+bool refill_in_place(exec_scalar_line& l, const double* given = nullptr)
 {
     const int32_t* slots;
     const double* fixed;
@@ -262,11 +281,18 @@ bool refill_in_place(exec_scalar_line& l)
     expr_prog* prog = l.code.prog.get();
     double lits[EXPR_KEPT_LITERALS];
     for (int32_t k = 0; k < n; ++k) lits[k] = prog->num_pool[slots[k]];
-    for (exec_scalar_line::reference& r : l.refs) {
+    for (size_t i = 0; i < l.refs.size(); ++i) {
+        exec_scalar_line::reference& r = l.refs[i];
+        if (r.lit < 0 || r.lit >= n) return false;
+        // The numbers given (a loop's passes run in one piece read them
+        // from the texts they stored), or the macros' texts of now.
+        if (given) {
+            lits[r.lit] = given[i];
+            continue;
+        }
         int32_t stored;
         const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
-        if (r.lit < 0 || r.lit >= n || !v || !digits_number(v, static_cast<size_t>(stored - 1), &lits[r.lit]))
-            return false;
+        if (!v || !digits_number(v, static_cast<size_t>(stored - 1), &lits[r.lit])) return false;
     }
     for (int32_t k = 0; k < n; ++k) {
         for (int32_t m = 0; m < k; ++m)
@@ -286,13 +312,15 @@ void note_values(exec_scalar_line& l)
         const char* v = mac_find_len_kept(&r.at, r.name.c_str(), &stored);
         r.value.assign(v, static_cast<size_t>(stored - 1));
     }
+    l.values_known = true;
 }
 
 // The line's expression put together from the references' values of now
 // and its program found again for it: true when it is the program held
 // (the values noted as those the line now holds). False when a value is no
-// number's text or the text finds another program.
-bool refill(exec_scalar_line& l)
+// number's text or the text finds another program. placed: the program
+// found by its template even for the very text kept (expr_held_refill).
+bool refill(exec_scalar_line& l, bool placed = false)
 {
     if (!l.refillable || !l.code.k) return false;
     if (l.in_place && refill_in_place(l)) {
@@ -321,7 +349,7 @@ bool refill(exec_scalar_line& l)
     while (*p == ' ') ++p;
     const int type = l.is_while ? static_cast<int>(EXPR_NUMERIC) : (set_version >= 820 ? 3 : 0);
     expr_kept_find found;
-    if (!expr_held_refill(&l.code, p, text.c_str() + text.size(), type, &found)) return false;
+    if (!expr_held_refill(&l.code, p, text.c_str() + text.size(), type, &found, placed)) return false;
     note_values(l);
     const auto skipped = static_cast<int32_t>(p - text.c_str());
     for (auto& s : span) s[0] -= skipped, s[1] -= skipped;
@@ -412,10 +440,14 @@ bool whole_expression(const expr_prog* compiled, const char* b, const char* e)
 
 // The handler's program of the expression [b, e), held by the line:
 // false when it is not kept, not the whole expression or not the kind a
-// line keeps.
+// line keeps. A while line whose condition reads saved results is not: a
+// body of scalar lines leaves the results as they are, and the loops on
+// them (while r(eof) == 0 around a file read) run their passes in one
+// piece as lines of their own kind (loop_turns).
 bool take_line(exec_scalar_line& l, const expr_prog* compiled, const char* b, const char* e)
 {
     if (!compiled || !whole_expression(compiled, b, e) || !expr_held_take(compiled, &l.code)) return false;
+    if (l.is_while && l.code.reads_results) return false;
     const expr_prog* code = l.code.prog.get();
     l.calls = !expr_numbers_only(code, true);
     return code->result_kind == EXPR_NUMERIC && code->str_count == 0 && !code->uses_matrices &&
@@ -435,11 +467,7 @@ bool condition_of(exec_scalar_line& l)
 // evaluation.
 int32_t store_value(exec_scalar_line& l)
 {
-    expr_prog* prog = l.code.prog.get();
-    const double x = expr_eval_num(nullptr, prog, 1);
-    if (prog->rc) return err_rc(static_cast<int32_t>(prog->rc));
-    memcpy(l.target_at, &x, sizeof x);
-    return 0;
+    return exec_scalar_kept_turn_store(&l, expr_eval_num(nullptr, l.code.prog.get(), 1));
 }
 
 // The line's handler, given its words as the dispatcher reads them (the
@@ -634,6 +662,8 @@ bool exec_scalar_kept_learn(const expr_prog* compiled, const char* line)
     l.raw = std::move(raw);
     l.epoch = 0;
     l.in_place = false;
+    l.values_known = true;
+    ++changes;
     learn_refill(l, line, b, e);
     return true;
 }
@@ -676,4 +706,48 @@ int32_t exec_scalar_kept_run(cmd_ctx& ctx, exec_scalar_line* line, cmd_handler f
     // The cursor where the line ends, as its words were read.
     tok_init(&ctx.cur, cmd_line + l.raw.size());
     return rc;
+}
+
+uint64_t exec_scalar_kept_changes() { return scalar_lines::changes; }
+
+int32_t exec_scalar_kept_turn_refs(exec_scalar_line* line, const void* prog, int32_t index)
+{
+    using namespace scalar_lines;
+    exec_scalar_line& l = *line;
+    if (l.prog != prog || l.line != index || !l.code.k || l.is_while || !l.code.prog) return -1;
+    // Where its references' numbers go is learnt by finding its program
+    // again for their values (a macro whose value has not changed since the
+    // line was kept has not shown it yet).
+    if (!l.refs.empty() && (!l.refillable || (!l.in_place && !refill(l, true)) || !l.in_place)) return -1;
+    return static_cast<int32_t>(l.refs.size());
+}
+
+const char* exec_scalar_kept_ref_name(const exec_scalar_line* line, int32_t r)
+{
+    return line->refs[static_cast<size_t>(r)].name.c_str();
+}
+
+bool exec_scalar_kept_calls(const exec_scalar_line* line) { return line->calls; }
+
+bool exec_scalar_kept_turn_value(exec_scalar_line* line, const double* numbers, bool again, double* x)
+{
+    using namespace scalar_lines;
+    exec_scalar_line& l = *line;
+    if (!l.refs.empty()) {
+        if (!l.in_place || !refill_in_place(l, numbers)) return false;
+        // The macros' texts are not noted: the line's next run in its frames
+        // finds its numbers again from them.
+        l.values_known = false;
+    }
+    if (!(again ? ready_again(l) : ready(l))) return false;
+    *x = expr_eval_num(nullptr, l.code.prog.get(), 1);
+    return true;
+}
+
+int32_t exec_scalar_kept_turn_store(exec_scalar_line* line, double x)
+{
+    exec_scalar_line& l = *line;
+    if (const int32_t rc = l.code.prog->rc) return err_rc(rc);
+    memcpy(l.target_at, &x, sizeof x);
+    return 0;
 }

@@ -44,3 +44,26 @@ bool exec_scalar_kept_is_while(const exec_scalar_line* line);
 // (the dispatcher's full path then takes it).
 constexpr int32_t EXEC_SCALAR_NOT_KEPT = -1;
 int32_t exec_scalar_kept_run(cmd_ctx& ctx, exec_scalar_line* line, cmd_handler full);
+
+// ---- For the passes of loops run in one piece (loop_turns) -------------------------
+// A kept scalar line (no while line) of the running program read at line
+// index, that a loop's passes may run without its frames: its references
+// (each a local, one literal of its program, a poll tick), or -1 when it is
+// not such a line now.
+int32_t exec_scalar_kept_turn_refs(exec_scalar_line* line, const void* prog, int32_t index);
+// Its reference r's local, as stored ("_name").
+const char* exec_scalar_kept_ref_name(const exec_scalar_line* line, int32_t r);
+// Whether its program calls functions (a long one polls events as it runs).
+bool exec_scalar_kept_calls(const exec_scalar_line* line);
+// Its value with its references giving the numbers (integers of 1 to 15
+// digits, in the order of its references), its program made ready as the
+// line's command makes it (again: only the loop's kept lines ran since it
+// was last made so): false when the line must run in its frames (a number
+// equals another of the program's, a scalar it reads is gone ...).
+bool exec_scalar_kept_turn_value(exec_scalar_line* line, const double* numbers, bool again, double* x);
+// Stores its value x as its command does: 0, or the code after the message
+// of a failed evaluation.
+int32_t exec_scalar_kept_turn_store(exec_scalar_line* line, double x);
+// Counts the learnings of kept scalar lines, by which a loop is found to
+// fit those passes.
+uint64_t exec_scalar_kept_changes();

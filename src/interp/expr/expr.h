@@ -199,6 +199,9 @@ uint64_t expr_kept_generation();
 // value it was kept with, which the program gives its value again for; false
 // for any other.
 bool expr_kept_reads_one_r(const expr_kept_find& found, uint64_t filled, const char** name, double* value);
+// Whether the program found reads nothing but its numbers (no variable,
+// scalar, saved result or coefficient); false when it is no longer kept.
+bool expr_kept_numbers_only(const expr_kept_find& found);
 // For a program that expr_reuse_kept_owned would only fill in place (it
 // holds the kept program already, one that reads nothing but its numbers):
 // its literals' count, with the pool slot each literal goes to and the
@@ -278,8 +281,10 @@ bool expr_held_ready(expr_held* held, bool names_known = false);
 // numbers (held->prog is then to be made ready, expr_held_ready). False
 // when it finds another or none: held->prog is then emptied and nothing
 // is held. found notes where its literals stand in the text (as
-// expr_compile_kept_find notes them).
-bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found);
+// expr_compile_kept_find notes them); placed: by the template even where
+// the very text was compiled before, so that it notes them.
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found,
+                      bool placed = false);
 // The pool slots of the held program's literals, in the order of its text,
 // and the fixed numbers no literal may equal (valid while the program is
 // held): their count, or -1 when nothing is held. A text of the template

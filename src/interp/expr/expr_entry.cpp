@@ -997,6 +997,10 @@ void note_written(const char* p, size_t n, int type, const kept_program* k, cons
 
 namespace {
 expr_kept_find* kept_finding = nullptr;
+// Set while a text's program is found by its template even where the text
+// as it stands was compiled before (whose finding knows no places of its
+// literals).
+bool placing = false;
 
 // Notes where the program was found when a caller asked and every literal
 // is an integer of up to 15 digits; at is null when it was found by the very
@@ -1069,6 +1073,12 @@ bool numbers_fit(const kept_program& k, const expr_kept_find& f, const double* v
 }  // namespace
 
 uint64_t expr_kept_generation() { return kept_generation; }
+
+bool expr_kept_numbers_only(const expr_kept_find& f)
+{
+    return f.k && f.generation == kept_generation && f.version == set_version &&
+           reads_numbers_only(*static_cast<const kept_program*>(f.k));
+}
 
 int32_t expr_kept_in_place_slots(const expr_kept_find& f, uint64_t filled, const int32_t** slots, const double** fixed,
                                  int32_t* fixed_count)
@@ -1268,7 +1278,7 @@ bool compile_kept(const char* p, const char* end, expr_prog* prog, int type)
         // by the template of the text lexed.
         int32_t count = cmd_var_mark < static_cast<int32_t>(ds_K) ? cmd_var_mark : static_cast<int32_t>(ds_K);
         if (count < 0) count = 0;
-        const raw_memo* m = find_raw(p, end, type);
+        const raw_memo* m = placing ? nullptr : find_raw(p, end, type);
         if (!m) return lexed_kept(p, end, prog, type, count);
         if (!reuse(*m->k, m->text.c_str(), m->lits, prog, ds_nam, count)) return false;
         found_now = m->k;
@@ -1347,7 +1357,7 @@ int32_t expr_held_literals(const expr_held* held, const int32_t** slots, const d
     return static_cast<int32_t>(k.token_slot.size());
 }
 
-bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found)
+bool expr_held_refill(expr_held* held, const char* p, const char* end, int type, expr_kept_find* found, bool placed)
 {
     if (!held->k || !held->prog || held->generation != kept_generation || held->version != set_version) return false;
     expr_prog* prog = held->prog.get();
@@ -1356,8 +1366,10 @@ bool expr_held_refill(expr_held* held, const char* p, const char* end, int type,
     expr_prog_clear(prog);
     // The line's run is counted once, when its program is made ready.
     const uint64_t counted = expr_tally.found;
+    placing = placed;
     const bool same = expr_compile_kept_find(p, end, prog, type, found) && last_kept == held->k &&
                       last_kept->serial == held->serial;
+    placing = false;
     expr_tally.found = counted;
     if (!same) {
         expr_prog_clear(prog);

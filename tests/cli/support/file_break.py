@@ -11,10 +11,12 @@ opens from the other end; s: a FIFO whose other end is held open and moves
 nothing; z: a link to /dev/zero; t: a FIFO fed a line of text every 20 ms,
 for ever; f: a FIFO kept full of such lines, for ever; p: a FIFO that gave
 64 KiB of such lines (blanks after the number) and then moves nothing, its
-other end held open, tried once the command has read them all; d: a
-folder; a capital letter: the command ends by itself there, as its syntax
-or format reader says (a line reader at the longest line it holds), and
-needs no Break) and LINE
+other end held open, tried once the command has read them all; e: a
+FIFO fed from /dev/zero for ever, NUL bytes that never end a line, tried
+once the command has read ZEROS of them, the session growing meanwhile
+by less than GROWTH_LIMIT_KB; d: a folder; a capital letter: the command
+ends by itself there, as its syntax or format reader says (a line reader
+at the longest line it holds), and needs no Break) and LINE
 the lines the user types, separated by " ;; ", with @ for the file's name
 (@.EXT where the command wants the name to end in .EXT, @{NAME} where it
 makes the name itself, @@{NAME} for the folder that holds that file, and
@@ -57,6 +59,14 @@ SESSION_LIMIT = 30.0
 # megabytes), far below what a reader that keeps an endless stream's line
 # reaches before a Break or the session's limit.
 MEMORY_LIMIT_KB = 1536 * 1024
+# The NUL bytes case e gives before its Break, and the most the session may
+# grow by meanwhile: a reader that keeps the line it was never given an end
+# of grows by all of it, one that holds a piece of a few megabytes (help's
+# bound) by less than half as much. Few enough for the slowest reader of
+# the sanitizer build (a few megabytes a second) to take them well within
+# the session's limit.
+ZEROS = 32 << 20
+GROWTH_LIMIT_KB = 24 << 10
 
 
 def rows():
@@ -88,20 +98,21 @@ def program_for(row, path):
     return ["capture program drop fb_row", "program define fb_row"] + body + ["end"]
 
 
-# The writer of a stream that never ends (cases t and f): lines of one
+# The writer of a stream that never ends (cases t, f and e): lines of one
 # number, which every text reader takes, so that it reads on until a Break
 # (a value a line, so that a reader that keeps the values reaches the
-# session's limit of observations only long after the Break). The writer
-# holds the FIFO open for reading and writing from before the session
-# starts until it is ended, so that the FIFO always has a writer: a reader
-# never meets its end, however often it opens the file again (some
-# commands open a file twice) and however late the writer runs, and the
-# writer never meets a closed FIFO. What no reader takes waits in the
+# session's limit of observations only long after the Break), or NUL
+# bytes without a line end, which a line reader holds only up to its
+# bound. The writer holds the FIFO open for reading and writing from
+# before the session starts until it is ended, so that the FIFO always has
+# a writer: a reader never meets its end, however often it opens the file
+# again (some commands open a file twice) and however late the writer
+# runs, and the writer never meets a closed FIFO. What no reader takes waits in the
 # FIFO's buffer for the next.
 FEEDER = r"""
 import os, sys, time
 path, slow = sys.argv[1], sys.argv[2] == "t"
-chunk = b"1\n" * (1 if slow else 32768)
+chunk = b"\0" * 65536 if sys.argv[2] == "e" else b"1\n" * (1 if slow else 32768)
 fd = os.open(path, os.O_RDWR)
 os.write(1, b"open\n")
 while True:
@@ -116,7 +127,7 @@ def file_for(case, folder, kind, name="target.fb"):
     what holds its other end (release() lets it go): for a FIFO held open,
     the descriptor; for a stream, the process that feeds it."""
     path = os.path.join(folder, name)
-    if case in "tf":
+    if case in "tfe":
         os.mkfifo(path)
         feeder = subprocess.Popen([sys.executable, "-c", FEEDER, path, case], stdout=subprocess.PIPE)
         # Not before the writer holds the FIFO: a reader that came first
@@ -199,6 +210,30 @@ def waits(pid, path):
     return False
 
 
+def proc_number(pid, what, key):
+    """The number after key in /proc/PID/WHAT, 0 once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/{what}") as f:
+            for line in f:
+                if line.startswith(key):
+                    return int(line.split()[1])
+    except (OSError, ValueError):
+        pass
+    return 0
+
+
+def bytes_read(pid):
+    """The bytes the session has read so far (rchar)."""
+    return proc_number(pid, "io", "rchar:")
+
+
+def fed(case, pid, start):
+    """Whether the session has read enough of an endless stream of NUL
+    bytes that a reader which keeps them all shows in its memory (always,
+    for the other cases)."""
+    return case != "e" or bytes_read(pid) - start >= ZEROS
+
+
 def drained(case, held):
     """Whether the lines a case gave its reader have all been read (always,
     for a case that gives none)."""
@@ -227,6 +262,11 @@ def run_case(orvel, env, folder, row, case):
     name = os.path.basename(path)
     lines = SETUP + program_for(row, name) + ["fb_row"] + [lay(l, name) for l in row["after"]] + AFTER
     out_path = os.path.join(folder, "out")
+    # The sanitizer build keeps freed memory back for a while (its
+    # quarantine, up to a few hundred megabytes), which a long read that
+    # frees as it goes would show as growth of its own: kept small here.
+    asan = env.get("ASAN_OPTIONS", "")
+    env = dict(env, ASAN_OPTIONS=(asan + ":" if asan else "") + "quarantine_size_mb=4")
     with open(out_path, "wb") as out:
         proc = subprocess.Popen([orvel, "-q"], stdin=subprocess.PIPE, stdout=out, stderr=subprocess.STDOUT,
                                 cwd=folder, env=env)
@@ -234,12 +274,16 @@ def run_case(orvel, env, folder, row, case):
     proc.stdin.flush()
     first_signal = last_signal = None
     start = time.monotonic()
-    wants_break = case in "nsztfp"
+    wants_break = case in "nsztfpe"
     peak_kb = 0
+    base_kb = None
+    start_read = bytes_read(proc.pid)
     while time.monotonic() - start < SESSION_LIMIT:
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
         peak_kb = max(peak_kb, peak_memory_kb(proc.pid))
+        if base_kb is None and signatures(text):
+            base_kb = peak_kb
         if "still here" in text or proc.poll() is not None:
             break
         # Not before the setup's signature shows: a slow start-up opens its
@@ -253,7 +297,7 @@ def run_case(orvel, env, folder, row, case):
         again = first_signal is None or time.monotonic() - last_signal > 0.2
         stuck = not broke or blocked_on_file(proc.pid)
         if wants_break and again and stuck and signatures(text) and waits(proc.pid, path) \
-                and drained(case, held):
+                and drained(case, held) and fed(case, proc.pid, start_read):
             proc.send_signal(2)
             last_signal = time.monotonic()
             if first_signal is None:
@@ -272,19 +316,13 @@ def run_case(orvel, env, folder, row, case):
     # A writer's temporary is named ".<target>.orvel-<process>@<host>.XXXXXX".
     left = sorted(n for n in os.listdir(folder) if ".orvel-" in n)
     return {"text": text, "left": left, "signalled": first_signal is not None, "peak_kb": peak_kb,
+            "growth_kb": peak_kb - (base_kb or peak_kb),
             "break_wait": (ended - first_signal) if first_signal else 0.0}
 
 
 def peak_memory_kb(pid):
-    """The most memory the session has held (VmHWM), 0 once it is gone."""
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-    except (OSError, ValueError):
-        pass
-    return 0
+    """The most memory the session has held (VmHWM)."""
+    return proc_number(pid, "status", "VmHWM:")
 
 
 def signatures(text):
@@ -307,6 +345,8 @@ def judge(row, case, got):
     # A reader holds a bounded line of an endless stream, never the stream.
     if got["peak_kb"] > MEMORY_LIMIT_KB:
         bad.append(f"the session took {got['peak_kb'] // 1024} MB")
+    if case in "eE" and got["growth_kb"] > GROWTH_LIMIT_KB:
+        bad.append(f"the session grew by {got['growth_kb'] // 1024} MB on an endless line")
     sig = signatures(text)
     clears = "c" in row["kind"]
     if len(sig) < 2 or (sig[0] != sig[-1] and not clears):

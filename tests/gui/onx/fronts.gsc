@@ -413,6 +413,19 @@ xkey Return
 wait
 wait
 xshown SEM
+xminimize SEM
+xclick menu/windowMenu
+xclick menu/windowMenu/showCommand
+xclick main/commandView
+front main
+xtype gdi init 6 4 255 255 255, sem name(d1)
+xkey Return
+wait
+xtype gdi end
+xkey Return
+wait
+wait
+xshown SEM
 answer 1000
 xclose SEM
 state SEM

@@ -53,6 +53,31 @@ xkey Return
 wait
 front DataEditor
 typed
+# The alert answers the Data Editor's edit whichever window was key when it
+# came: refused in observation 12, a line typed at the Command pane with
+# the editor still open, then a click on another cell commits the text
+# again; once the alert is answered the keys are the editor's.
+xclick DataEditor/gridView 12 4
+answer user key Return
+xtype abc
+xkey Return
+front DataEditor
+alerts
+xclick main/commandView
+xtype display 1
+xkey Return
+wait
+front main
+answer user key Return
+xclick DataEditor/gridView 2 3
+front DataEditor
+alerts
+state DataEditor/gridView
+xtype 558
+xkey Return
+wait
+front DataEditor
+typed
 # Observations 3 to 9 as the dataset holds them.
 xkey Alt+W
 xclick menu/windowMenu/showCommand
@@ -60,7 +85,7 @@ front main
 xtype cls
 xkey Return
 wait
-xtype list rain in 3/9
+xtype list rain in 3/12
 xkey Return
 wait
 show main/winInfoView

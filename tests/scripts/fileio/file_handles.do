@@ -143,3 +143,39 @@ file read c l
 display "[`l']"
 file classwrite c .fb.s
 file close c
+* A file written anew shows under its name only once it is closed: the
+* file it replaces stays as it was while the handle writes, and a new
+* name stays free until then (an appended file grows in place)
+tempfile rp
+file open c using "`rp'", write
+file write c "old text" _n
+file close c
+file open c using "`rp'", write replace
+file write c "new text, longer than the old one" _n
+file open r using "`rp'", read
+file read r l
+display "[`l']"
+file close r
+file close c
+file open r using "`rp'", read
+file read r l
+display "[`l']"
+file close r
+tempfile nw
+file open c using "`nw'", write
+file write c "x" _n
+capture confirm file "`nw'"
+display _rc
+file close c
+confirm file "`nw'"
+file open c using "`nw'", write append
+file write c "y" _n
+file close c
+capture file open c using "`nw'", write
+display _rc
+file open r using "`nw'", read
+file read r l
+display "[`l']"
+file read r l
+display "[`l']"
+file close _all

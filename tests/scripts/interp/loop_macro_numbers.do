@@ -11,12 +11,34 @@ program define listed
     if _rc local t = "s:" + v
     global `name' $`name' `t'
 end
-* A macro that changes every pass, set by the line before.
+* A macro that changes every pass, set by the line before: the loop runs
+* all but a few of its passes in one piece (_spctest kept counts them), and
+* so do the same under while and with a macro that does not change.
+program define whole_since
+    args before passes
+    _spctest kept
+    display "all but a few of `passes' passes in one piece: " (`passes' - (r(whole) - `before') <= 10)
+end
 scalar s = 0
+_spctest kept
+local w = r(whole)
 forvalues j = 1/200 {
     local a = `j' * 2
     scalar s = s + `a'
 }
+whole_since `w' 200
+display s
+scalar s = 0
+local j = 0
+local step 3
+_spctest kept
+local w = r(whole)
+while `j' < 200 {
+    local ++j
+    local a = `j' * 2
+    scalar s = s + `a' - `step'
+}
+whole_since `w' 200
 display s
 scalar s = 0
 forvalues j = 1/200 {

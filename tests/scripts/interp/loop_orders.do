@@ -98,3 +98,59 @@ while `i' < 1000 {
 }
 whole_since `w' 1000
 display `i'
+* The same loop of a program run a third time, after a program of sixteen
+* scalar lines took every place of the loop lines on scalars each time:
+* its while line, found from its numbers as a loop line on locals, still
+* goes back to the loop lines on scalars.
+program define count_to
+    scalar i = 0
+    while scalar(i) < 1000 {
+        scalar i = scalar(i) + 1
+    }
+end
+program define sixteen
+    scalar z1 = 1
+    scalar z2 = 2
+    scalar z3 = 3
+    scalar z4 = 4
+    scalar z5 = 5
+    scalar z6 = 6
+    scalar z7 = 7
+    scalar z8 = 8
+    scalar z9 = 9
+    scalar z10 = 10
+    scalar z11 = 11
+    scalar z12 = 12
+    scalar z13 = 13
+    scalar z14 = 14
+    scalar z15 = 15
+    scalar z16 = 16
+end
+count_to
+sixteen
+count_to
+sixteen
+_spctest kept
+local w = r(whole)
+count_to
+whole_since `w' 1000
+display i
+* A file read until r(eof), after a loop on scalars: its condition reads a
+* saved result, which a body of scalar lines leaves as it is, so it is no
+* loop of those lines and its passes run in one piece as a file read's.
+tempfile f
+file open h using "`f'", write
+forvalues k = 1/1000 {
+    file write h "line `k'" _n
+}
+file close h
+_spctest kept
+local w = r(whole)
+file open h using "`f'", read
+file read h line
+while r(eof) == 0 {
+    file read h line
+}
+file close h
+whole_since `w' 1000
+display `"[`line']"'

@@ -8,6 +8,7 @@
 
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_frame.h"
+#include "gui/kit/kit_keywin.h"
 #include "gui_units.h"
 
 namespace {
@@ -74,13 +75,53 @@ private slots:
     void theKeyWindowIsTold()
     {
         probe_window a, b;
-        kit_make_key(&a);
+        kit_bring_front(&a);
         QCOMPARE(QApplication::activeWindow(), &a);
         QVERIFY(a.became > 0);
         QCOMPARE(a.resigned, 0);
-        kit_make_key(&b);
+        kit_bring_front(&b);
         QVERIFY(a.resigned > 0);
         QVERIFY(b.became > 0);
+    }
+
+    // The key window that goes out of sight hands the keys to the one in
+    // front of the rest, its small windows go with it and come back with
+    // it, and only a route shows it again.
+    void aWindowOutOfSightHoldsNoKeys()
+    {
+        kit_keywin_start();
+        probe_window a, b, c;
+        QWidget small;
+        small.setWindowFlag(Qt::Tool);
+        small.setProperty("servedWindow", QVariant::fromValue<QObject*>(&c));
+        kit_bring_front(&a);
+        kit_bring_front(&b);
+        kit_bring_front(&c);
+        small.show();
+        kit_give_keys(&c);
+        c.showMinimized();  // as the window manager's button does
+        QCOMPARE(QApplication::activeWindow(), &b);
+        QVERIFY(!small.isVisible());
+        // Neither a raise nor the keys given maps it: a refresh leaves it.
+        kit_raise(&c);
+        kit_give_keys(&c);
+        QVERIFY(c.isMinimized());
+        QCOMPARE(QApplication::activeWindow(), &b);
+        // Minimised under another: the keys go on down the order.
+        b.showMinimized();
+        QCOMPARE(QApplication::activeWindow(), &a);
+        kit_bring_front(&c);
+        QVERIFY(!c.isMinimized());
+        QVERIFY(small.isVisible());
+        QCOMPARE(QApplication::activeWindow(), &c);
+        // A key window that closes: the one in front of the rest that shows
+        // (b is still minimised), not the first Qt happens to list.
+        kit_keywin_closing(&c);
+        QCOMPARE(QApplication::activeWindow(), &a);
+        // A window minimised while another holds the keys takes nothing.
+        kit_bring_front(&b);
+        a.showMinimized();
+        QCOMPARE(QApplication::activeWindow(), &b);
     }
 
     void newWindowsTakeTheKeptFrameOrTheMiddleAndCascade()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -17,6 +18,8 @@
 #include "interp/exec/control.h"
 #include "interp/exec/dispatch.h"
 #include "interp/exec/dofile.h"
+#include "interp/exec/scalars.h"
+#include "interp/expr/expr_compiler.h"
 #include "interp/macro/macro.h"
 #include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
@@ -209,43 +212,69 @@ TEST_F(Control, BreakEndsALoop)
 }
 
 // A loop whose condition and body are kept number lines runs its passes in
-// one piece. Break arriving at any pass of the event loop (polled at every
-// command here) stops it at the same line as the lines run one by one: the
-// same locals, code and message, after as many passes of the event loop and
-// commands; without Break both count the same passes and commands. Typed,
-// the lines run one by one as kept lines with rmsg on; in a program (which
-// runs with rmsg off), traced at a depth that shows nothing, each read and
-// expanded, from the third pass on (on the first two a kept line's first
-// runs take Break a line apart from the expanded line's).
+// one piece: local lines, local ++n, and scalar lines that read the locals
+// (a macro that changes every pass), under while and forvalues. Break
+// arriving at any pass of the event loop (polled at every command here)
+// stops it at the same line as the lines run one by one: the same locals
+// and scalar, code and message, after as many passes of the event loop and
+// commands; without Break both count the same passes and commands. The
+// lines run one by one as kept lines with rmsg on (typed), and traced at a
+// depth that shows nothing, each read and expanded (typed and in a
+// program), from the first pass on: a kept line's first runs, which fall
+// back to the full path after the command's first steps, take Break where
+// the expanded line takes it.
 TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
 {
     static int pumps = 0;
     static int break_at = 0;
     static std::string seen_n, seen_s;
+    // The sum a loop adds up: local s, or the scalar t (its digits).
+    static bool sum_scalar = false;
+    auto sum_now = [] {
+        if (!sum_scalar) {
+            const char* s = mac_find("_s");
+            return std::string(s ? s : "");
+        }
+        double t = 0;
+        if (scalar_get("t", &t, 0)) return std::string("none");
+        char text[40];
+        snprintf(text, sizeof text, "%.17g", t);
+        return std::string(text);
+    };
+    static std::string (*sum_of)() = sum_now;
     // The passes of the event loop the program's lines make (the prompt's
     // output makes others, paced by how much was shown before), and the
     // locals each finds.
     gui_hooks.pump_events = [] {
         if (!cmd_in_program) return;
         const char* n = mac_find("_n");
-        const char* s = mac_find("_s");
         seen_n = n ? n : "";
-        seen_s = s ? s : "";
+        seen_s = sum_of();
         if (++pumps == break_at) util_break_request();
     };
     polltime = 0;
-    // The counter's line as an assignment, and as local ++n.
-    const std::vector<std::vector<std::string>> bodies = {
-        {"local n = `n' + 1", "local s = `s' + `n'"},
-        {"local ++n", "local s = `s' + `n'"},
+    // The counter's line as an assignment, and as local ++n; the sum as a
+    // local or a scalar, the scalar line first or last.
+    const struct {
+        const char* header;
+        std::vector<std::string> body;
+        bool scalar;
+    } shapes[] = {
+        {"while `n' < 300 {", {"local n = `n' + 1", "local s = `s' + `n'"}, false},
+        {"while `n' < 300 {", {"local ++n", "local s = `s' + `n'"}, false},
+        {"while `n' < 300 {", {"local n = `n' + 1", "scalar t = t + `n'"}, true},
+        {"while `n' < 300 {", {"scalar t = t + `n' + 1", "local ++n"}, true},
+        {"forvalues j = 1/300 {", {"local n = `j' * 1", "scalar t = t + `n'"}, true},
+        {"forvalues j = 1/300 {", {"local ++n", "scalar t = t + `j'", "local s = `s' + `n'"}, false},
     };
-    for (const std::vector<std::string>& body : bodies) {
-        std::vector<std::string> program = {"local n 0", "local s 0", "while `n' < 300 {"};
-        program.insert(program.end(), body.begin(), body.end());
+    for (const auto& shape : shapes) {
+        sum_scalar = shape.scalar;
+        std::vector<std::string> program = {"local n 0", "local s 0", shape.header};
+        program.insert(program.end(), shape.body.begin(), shape.body.end());
         program.insert(program.end(), {"}", "end"});
         for (const std::string& line : program) key_push_command(line.c_str(), 0);
         run_line("program define turns");
-        std::vector<std::string> typed_body = body;
+        std::vector<std::string> typed_body = shape.body;
         typed_body.push_back("}");
         struct outcome {
             std::string n, s;
@@ -253,11 +282,13 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
             int pumps;
             int32_t commands;
             bool shown;
+            uint64_t whole;  // passes run in one piece
         };
         enum class twin { none, rmsg, trace };
         auto run = [&](bool program, twin by, int at) {
             run_line("local n 0");
             run_line("local s 0");
+            run_line("scalar t = 0");
             set_rmsg = by == twin::rmsg ? 1 : 0;
             set_trace = by == twin::trace ? 1 : 0;
             set_trace_base = by == twin::trace ? 1000 : 0;
@@ -265,12 +296,12 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
             poll_counter = 0;
             break_at = at;
             const int32_t before = cmd_counter;
-            const std::string out = program ? run_line("turns")
-                                            : typed_lines("while `n' < 300 {", typed_body);
+            const uint64_t whole = exec_whole_passes;
+            const std::string out = program ? run_line("turns") : typed_lines(shape.header, typed_body);
             // The program's locals go with it: those its last pass of the
             // event loop found stand for them.
-            outcome o{program ? seen_n : local("n"), program ? seen_s : local("s"), cmd_rc, pumps, cmd_counter - before,
-                      out.find("--Break--") != std::string::npos};
+            outcome o{program ? seen_n : local("n"), program && !shape.scalar ? seen_s : sum_of(), cmd_rc, pumps,
+                      cmd_counter - before, out.find("--Break--") != std::string::npos, exec_whole_passes - whole};
             break_at = 0;
             set_rmsg = set_trace = 0;
             set_trace_base = 0;
@@ -280,38 +311,46 @@ TEST_F(Control, LoopInOnePieceStopsAtBreakAsLineByLine)
             bool program;
             twin by;
             int from, to;
-        } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 10, 50}};
+        } cases[] = {{false, twin::rmsg, 0, 40}, {true, twin::trace, 0, 50}, {false, twin::trace, 0, 50}};
         for (const auto& c : cases) {
             for (int at = c.from; at <= c.to; ++at) {
                 const outcome piece = run(c.program, twin::none, at), lines = run(c.program, c.by, at);
-                EXPECT_EQ(piece.n, lines.n) << c.program << " " << at;
-                EXPECT_EQ(piece.s, lines.s) << c.program << " " << at;
-                EXPECT_EQ(piece.rc, lines.rc) << c.program << " " << at;
-                EXPECT_EQ(piece.pumps, lines.pumps) << c.program << " " << at;
-                EXPECT_EQ(piece.commands, lines.commands) << c.program << " " << at;
-                EXPECT_EQ(piece.shown, lines.shown) << c.program << " " << at;
-                EXPECT_EQ(piece.rc != 0, piece.shown) << c.program << " " << at;
+                const std::string where = std::string(shape.header) + " " + shape.body[0] + " " +
+                                          std::to_string(c.program) + " " + std::to_string(at);
+                EXPECT_EQ(piece.n, lines.n) << where;
+                EXPECT_EQ(piece.s, lines.s) << where;
+                EXPECT_EQ(piece.rc, lines.rc) << where;
+                EXPECT_EQ(piece.pumps, lines.pumps) << where;
+                EXPECT_EQ(piece.commands, lines.commands) << where;
+                EXPECT_EQ(piece.shown, lines.shown) << where;
+                EXPECT_EQ(piece.rc != 0, piece.shown) << where;
+                EXPECT_EQ(lines.whole, 0u) << where;
             }
             const outcome whole = run(c.program, twin::none, 0), lines = run(c.program, c.by, 0);
             EXPECT_EQ(whole.rc, 0);
             EXPECT_EQ(whole.pumps, lines.pumps);
             EXPECT_EQ(whole.commands, lines.commands);
+            EXPECT_EQ(whole.s, "45150") << shape.header << " " << shape.body[0];
+            EXPECT_GE(whole.whole, 250u) << shape.header << " " << shape.body[0] << " " << c.program;
         }
-        EXPECT_EQ(run(false, twin::none, 0).s, "45150");
         run_line("program drop turns");
+        run_line("scalar drop t");
     }
     gui_hooks.pump_events = nullptr;
 }
 
 // A while loop on r(eof) whose body is one line of the command kept to run
 // again runs its passes in one piece; with rmsg on the same lines run one
-// by one, each its own command. The command here stands in for file read:
+// by one, each its own command, and traced (at a depth that shows nothing)
+// each is read and expanded. The command here stands in for file read:
 // each read sets the local and posts r(eof) and r(status) as a read of a
 // text line does, r(eof) 1 at the 60th; asked, one read fails and leaves
 // r() empty. Break arriving at any pass of the event loop (polled at every
-// command), or the failing read, stops both at the same read: the same
+// command), or the failing read, stops all at the same read: the same
 // local, r(eof), code and message, after as many passes of the event loop
-// and commands.
+// and commands. So it does whether or not the compiled form of the
+// condition is kept from before (a while line whose form is not falls back
+// to its full path once the command's first steps, with their poll, ran).
 int loop_reads = 0;
 int loop_read_fails = 0;
 int32_t loop_read()
@@ -351,44 +390,61 @@ TEST_F(Control, ReadLoopInOnePieceStopsAtBreakAsLineByLine)
         int pumps;
         int32_t commands;
         bool shown;
+        uint64_t whole;  // passes run in one piece
     };
-    auto run = [&](bool one_by_one, int at, int fails) {
+    enum class how { piece, rmsg, trace };
+    auto run = [&](how by, bool cold, int at, int fails) {
         loop_reads = 0;
         loop_read_fails = fails;
         run_line("sleep h line");
-        set_rmsg = one_by_one ? 1 : 0;
+        if (cold) expr_forget_kept();
+        set_rmsg = by == how::rmsg ? 1 : 0;
+        set_trace = by == how::trace ? 1 : 0;
+        set_trace_base = by == how::trace ? 1000 : 0;
         pumps = 0;
         poll_counter = 0;
         break_at = at;
         const int32_t before = cmd_counter;
+        const uint64_t whole = exec_whole_passes;
         const std::string out = typed("while r(eof) == 0 {", {"sleep h line", "}"});
         const double* eof = res_r_scalar("eof");
         outcome o{loop_reads, local("line"), eof ? *eof : -1, cmd_rc, pumps, cmd_counter - before,
-                  out.find("--Break--") != std::string::npos};
+                  out.find("--Break--") != std::string::npos, exec_whole_passes - whole};
         break_at = 0;
-        set_rmsg = 0;
+        set_rmsg = set_trace = 0;
+        set_trace_base = 0;
         return o;
     };
     for (int fails : {0, 2, 3, 9, 60}) {
         for (int at = 0; at <= 70; ++at) {
-            const outcome piece = run(false, at, fails), lines = run(true, at, fails);
+            const outcome lines = run(how::trace, false, at, fails);
+            for (const how by : {how::piece, how::rmsg}) {
+                for (const bool cold : {false, true}) {
+                    const outcome o = run(by, cold, at, fails);
+                    const std::string c = std::to_string(fails) + "/" + std::to_string(at) + "/" +
+                                          (by == how::piece ? "piece" : "rmsg") + (cold ? "/cold" : "");
+                    EXPECT_EQ(o.reads, lines.reads) << c;
+                    EXPECT_EQ(o.line, lines.line) << c;
+                    EXPECT_EQ(o.eof, lines.eof) << c;
+                    EXPECT_EQ(o.rc, lines.rc) << c;
+                    EXPECT_EQ(o.pumps, lines.pumps) << c;
+                    EXPECT_EQ(o.commands, lines.commands) << c;
+                    EXPECT_EQ(o.shown, lines.shown) << c;
+                    if (!at && !fails && by == how::piece) EXPECT_GE(o.whole, 50u) << c;
+                }
+            }
             const std::string c = std::to_string(fails) + "/" + std::to_string(at);
-            EXPECT_EQ(piece.reads, lines.reads) << c;
-            EXPECT_EQ(piece.line, lines.line) << c;
-            EXPECT_EQ(piece.eof, lines.eof) << c;
-            EXPECT_EQ(piece.rc, lines.rc) << c;
-            EXPECT_EQ(piece.pumps, lines.pumps) << c;
-            EXPECT_EQ(piece.commands, lines.commands) << c;
-            EXPECT_EQ(piece.shown, lines.shown) << c;
+            EXPECT_EQ(lines.rc == 1, lines.shown) << c;
+            EXPECT_EQ(lines.whole, 0u) << c;
             if (!at && !fails) {
-                EXPECT_EQ(piece.reads, 60);
-                EXPECT_EQ(piece.eof, 1);
-                EXPECT_EQ(piece.rc, 0);
+                EXPECT_EQ(lines.reads, 60);
+                EXPECT_EQ(lines.eof, 1);
+                EXPECT_EQ(lines.rc, 0);
             }
             if (!at && fails) {
-                EXPECT_EQ(piece.reads, fails) << c;
-                EXPECT_EQ(piece.rc, 691) << c;
-                EXPECT_EQ(piece.eof, -1) << c;
+                EXPECT_EQ(lines.reads, fails) << c;
+                EXPECT_EQ(lines.rc, 691) << c;
+                EXPECT_EQ(lines.eof, -1) << c;
             }
         }
     }

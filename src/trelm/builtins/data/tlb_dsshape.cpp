@@ -399,15 +399,15 @@ std::span<const tlb_row> tlb_dsshape_rows()
         {"_ov_addobs", 1506, tlb__ov_addobs, 1, 1, 1, 2},
         {"ov_addvar", 1507, tlb_ov_addvar, 1, 3, 2, 3},
         {"_ov_addvar", 1508, tlb__ov_addvar, 1, 3, 2, 3},
-        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1},
         {"ov_tempname", 1510, tlb_ov_tempname, 2, 3, 0, 1},
         {"ov_tempfilename", 1511, tlb_ov_tempfilename, 2, 3, 0, 1},
-        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1},
+        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1},
+        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1},
+        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1},
+        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1},
+        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1},
     };
     return rows;
 }
