@@ -864,6 +864,7 @@ constexpr tlb_view_rule rules[] = {
     {"ov_keepobsin", "a"},
     {"ov_dropobsif", "a"},
     {"ov_keepobsif", "a"},
+    {"_ov_limitnote", "v"},
     // data/tlb_lastest.cpp
     {"ov_sys_lastest", "vv"},
     {"ov_estversion", ""},

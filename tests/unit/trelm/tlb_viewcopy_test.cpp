@@ -34,6 +34,8 @@ const vc::recipes values = {
     {"fputmatrix", {{"1", "(1, 2)"}}},
     {"fgetmatrix", {{"2"}, {"2", "1"}}},
     {"_fseek", {{"0", "1", "-1"}}},
+    // The note after a refused growth names one of two codes.
+    {"_ov_limitnote", {{"900"}}},
     // A folder to go to and one to remove; the probe's plain text would go
     // to a folder that some earlier call made, or not.
     {"_chdir", {{"\"old\""}}},
