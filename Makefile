@@ -3,11 +3,13 @@
 # flags are defined once, in scripts/configure, which both paths go through
 # (scripts/build installs what is missing, configures and builds a tree):
 # - build/ is optimized (the orvel you run and the benchmarks), built with the
-#   system compiler (g++) at -O2.
+#   system compiler (g++) at -O2, file by file.
 # - build-test/ runs every test (clang, lld and the sanitizers, the engine and
 #   the tests at -O0 with line tables, the fuzz targets in one executable that
-#   replays their corpora; CI builds only this tree, so it compiles the code
-#   once). Every test runs in a home of its own, sealed from the user's
+#   replays their corpora). `make test` (and CI, which runs it) builds both
+#   trees, so that what users build is what the tests check, and runs the
+#   transcripts and a few desktop sessions through build/'s programs too.
+#   Every test runs in a home of its own, sealed from the user's
 #   preferences, profiles and settings.
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

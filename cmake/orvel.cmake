@@ -29,9 +29,14 @@
 
 # The .cpp files of a library: those of its folder and of its plain
 # sub-folders (src/fileio/dta); a sub-folder with a CMakeLists.txt of its own
-# (src/data/cmd) is a library of its own and is left out.
+# (src/data/cmd) is a library of its own and is left out. PATTERN names other
+# files of the library the same way (*.h, its headers).
 function(orvel_library_sources out dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "PATTERN" "")
+  if(NOT arg_PATTERN)
+    set(arg_PATTERN *.cpp)
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/${arg_PATTERN})
   file(GLOB_RECURSE own_lists ${dir}/*/CMakeLists.txt)
   foreach(list ${own_lists})
     get_filename_component(subdir ${list} DIRECTORY)
@@ -95,6 +100,10 @@ function(orvel_add_library target)
   endforeach()
   add_library(${target} STATIC ${sources})
   orvel_engine_settings(${target})
+  if(ORVEL_TESTS)
+    # (a deferred call reads its arguments when it runs: the name goes in as text)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvel_header_check [[${target}]])")
+  endif()
   if(ORVEL_SANITIZE AND ORVEL_ENGINE_OPT STREQUAL "-O0")
     foreach(file ${arg_HOT})
       if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
@@ -103,6 +112,52 @@ function(orvel_add_library target)
       set_property(SOURCE ${file} APPEND PROPERTY COMPILE_OPTIONS -O2)
       set_property(SOURCE ${file} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
     endforeach()
+  endif()
+endfunction()
+
+# orvel_header_check(<library>)
+#
+# Every header under src/ compiles on its own, so that whichever file
+# includes it first compiles: a header that leans on what an earlier
+# include brought in breaks the build of a file that includes it first,
+# and a tree that compiles files in batches or after a precompiled header
+# never shows it. build/ compiles each .cpp file by file, so there a header
+# that its own .cpp (same folder and name) includes before anything else is
+# compiled alone already, unless its library reads a precompiled header
+# (the desktop's, for Qt); every other header of the library gets a file of
+# its own, an include of it and nothing else, compiled with the library's
+# flags in the target <library>_headers, so that the check fails the build
+# of the tree that has it (the test tree, whose compiler is the cheaper one
+# for it). Which .cpp includes its header first is read when the tree is
+# configured. orvel_add_library calls it for the end of its folder's list,
+# once the library's links and precompiled header are known.
+function(orvel_header_check library)
+  get_target_property(dir ${library} SOURCE_DIR)
+  get_target_property(sources ${library} SOURCES)
+  get_target_property(pch ${library} PRECOMPILE_HEADERS)
+  get_target_property(pch_from ${library} PRECOMPILE_HEADERS_REUSE_FROM)
+  orvel_library_sources(headers ${dir} PATTERN *.h)
+  set(units "")
+  foreach(header ${headers})
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/src ${header})
+    string(REGEX REPLACE "\\.h$" ".cpp" own ${header})
+    if(NOT pch AND NOT pch_from AND own IN_LIST sources)
+      file(STRINGS ${own} first REGEX "^[ \t]*#" LIMIT_COUNT 1)
+      if(first STREQUAL "#include \"${rel}\"")
+        continue()
+      endif()
+    endif()
+    set(unit ${CMAKE_BINARY_DIR}/header-check/${rel}.cpp)
+    file(CONFIGURE OUTPUT ${unit} CONTENT "#include \"${rel}\"\n" @ONLY)
+    list(APPEND units ${unit})
+  endforeach()
+  if(units)
+    add_library(${library}_headers OBJECT ${units})
+    # The library's own flags, and those of what it links.
+    target_link_libraries(${library}_headers PRIVATE ${library})
+    target_include_directories(${library}_headers PRIVATE $<TARGET_PROPERTY:${library},INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${library}_headers PRIVATE $<TARGET_PROPERTY:${library},COMPILE_DEFINITIONS>)
+    target_compile_options(${library}_headers PRIVATE $<TARGET_PROPERTY:${library},COMPILE_OPTIONS>)
   endif()
 endfunction()
 

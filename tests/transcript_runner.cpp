@@ -4,7 +4,8 @@
 // tree (below), with HOME (and every folder of the user's settings,
 // support/sealed_home.h) and ORVELTMP a fresh scratch folder; what the
 // session prints must equal the .log beside the do-file, once the folder,
-// the home folder and dates are masked as tests/run-transcript masks them. Between files the session is put back as
+// the home folder, dates and a Java machine's heap are masked as
+// tests/run-transcript masks them. Between files the session is put back as
 // a fresh process starts it (session_reset). Each file that differs is
 // named, with a diff; ORVEL_BLESS=1 rewrites the logs instead.
 //
@@ -122,7 +123,8 @@ std::string masked(std::string text, const std::string& cwd, const std::string& 
     replace_all(text, cwd, "<cwd>");
     replace_all(text, home, "<home>");
     static const std::regex date("[ 0-9][0-9] [A-Z][a-z]{2} [0-9]{4}, [0-9]{2}:[0-9]{2}:[0-9]{2}");
-    return std::regex_replace(text, date, "<date>, <time>");
+    static const std::regex heap("^( {6}Heap usage {11})[0-9]+m$", std::regex::multiline);
+    return std::regex_replace(std::regex_replace(text, date, "<date>, <time>"), heap, "$1<n>m");
 }
 
 // One session's standard input (the do-file), output and error (a capture

@@ -212,6 +212,32 @@ The update has completed.  You should restart Orvel now.
 
 
 @case
+def a_new_users_first_session_installs_a_package_and_updates():
+    # A home whose ~/.config is empty: the session's first net install
+    # makes every folder of PLUS's path, and net get, ado uninstall and
+    # update all work in the same session.
+    inst, site = signed_site("new-home")
+    pkgs = os.path.join(SCRATCH, "new-home-packages")
+    write(os.path.join(pkgs, "orvel.toc"), "p small\n")
+    write(os.path.join(pkgs, "small.pkg"), "d small\nf small.ado\nf small.do\n")
+    write(os.path.join(pkgs, "small.ado"), "program small\n    display 6 * 7\nend\n")
+    write(os.path.join(pkgs, "small.do"), "* ancillary\n")
+    home = tempfile.mkdtemp(dir=SCRATCH, prefix="home-")
+    os.mkdir(os.path.join(home, ".config"))
+    plus = os.path.join(home, ".config/orvel/ado/plus")
+    out, left = run(inst, f"net from {pkgs}\nnet install small\nsmall\nnet get small\n"
+                          f"ado uninstall small\nupdate all, from({site})\n", home=home)
+    expect_in(out, "installation complete.\n\n. small\n42\n", "ancillary files successfully copied.",
+              "(package uninstalled)", "All files were successfully installed.")
+    expect_not_in(out, "r(")
+    assert os.path.isfile(os.path.join(plus, "orvel.trk")), "PLUS has no database"
+    assert not os.path.exists(os.path.join(plus, "s/small.ado")), "small.ado stayed installed"
+    assert read(os.path.join(home, "small.do")) == "* ancillary\n"
+    assert read(base(inst, "n/newcmd.ado")) == NEWCMD
+    assert left == [], left
+
+
+@case
 def archive_of_the_level_is_unpacked_and_checked():
     # The files come from ado/ado_20Dec2017.zip alone: the site has no
     # plain copies, but SHA256SUMS lists what the archive holds.

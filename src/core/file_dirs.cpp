@@ -194,7 +194,9 @@ int32_t file_dir_lock(const char* dir, int create)
     if (!create) {
         if (int32_t rc = file_dir_writable(dir, 1)) return rc;
     } else if (file_dir_writable(dir, 0) != 0) {
-        file_mkdir(dir, 1);
+        // With every missing folder of its path, as an installation into
+        // a folder that is not there yet needs.
+        file_mkdir_parents(dir, 1);
         if (int32_t rc = file_dir_writable(dir, 1)) return rc;
     }
     // Created exclusively: testing for the lock and then making it would

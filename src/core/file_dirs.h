@@ -44,7 +44,8 @@ int file_make_abs_path(char* buf, size_t size);
 int32_t file_dir_writable(const char* dir, int noisy);
 // Marks dir as being changed by an installation: the file "locked" in it,
 // created exclusively, so that of two installers only one gets it. With
-// create, a directory that cannot be written in is made first. 0; 689
+// create, a directory that cannot be written in is made first, with every
+// missing folder of its path. 0; 689
 // (after the explanation) when the lock is held; 603 when dir cannot be
 // written in or the lock cannot be made.
 int32_t file_dir_lock(const char* dir, int create);

@@ -42,4 +42,17 @@ public class Probe {
         }
         throw new RuntimeException(b.toString());
     }
+
+    /**
+     * 0 when the machine was started with the heap options -Xms{args[0]}M and
+     * -Xmx{args[1]}M, each once; 1 when the first is off, 2 when the second is.
+     */
+    public static int heapoptions(String[] args) {
+        int ms = 0, mx = 0;
+        for (String a : java.lang.management.ManagementFactory.getRuntimeMXBean().getInputArguments()) {
+            if (a.startsWith("-Xms")) ms += a.equals("-Xms" + args[0] + "M") ? 1 : 2;
+            if (a.startsWith("-Xmx")) mx += a.equals("-Xmx" + args[1] + "M") ? 1 : 2;
+        }
+        return ms != 1 ? 1 : mx != 1 ? 2 : 0;
+    }
 }

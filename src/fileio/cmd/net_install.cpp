@@ -24,6 +24,7 @@
 #include "core/output.h"
 #include "core/strutil.h"
 #include "core/temp_names.h"
+#include "core/user_files.h"
 #include "fileio/cmd/net_state.h"
 #include "fileio/file_copy.h"
 #include "fileio/pkg/pkg_aside.h"
@@ -36,6 +37,27 @@
 #include "trelm/vm/tlv_library.h"
 
 namespace {
+
+// Makes the ado directory with every folder of its path that is missing:
+// PLUS lies three folders below the user's configuration folder
+// (~/.config/orvel/ado/plus), none of which a new user's first
+// installation may find. The folders above the directory's parent are made
+// as the program makes its own folder there (private, with its missing
+// parents); the parent and the directory are readable by all, as the files
+// installed in them are.
+void make_ado_dir(const std::string& ado)
+{
+    std::string dir = ado;
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    const size_t slash = dir.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string parent = dir.substr(0, slash);
+        const size_t above = parent.rfind('/');
+        if (above != std::string::npos && above > 0) user_folder_make(parent.substr(0, above));
+        file_mkdir(parent.c_str(), 1);
+    }
+    file_mkdir(dir.c_str(), 1);
+}
 
 // One file on its way into place.
 struct staged_file {
@@ -363,11 +385,7 @@ int32_t net_install(tok_cursor* cur, cmd_ctx& ctx, bool install)
     for (const pkg_file& f : rec.files) {
         if (f.tmp.empty() || f.kind != 1) continue;
         if (!made_ado) {
-            std::string parent = ado;
-            while (parent.size() > 1 && parent.back() == '/') parent.pop_back();
-            const size_t slash = parent.rfind('/');
-            if (slash != std::string::npos && slash > 0) file_mkdir(parent.substr(0, slash).c_str(), 1);
-            file_mkdir(ado.c_str(), 1);
+            make_ado_dir(ado);
             made_ado = true;
         }
         std::string sub;

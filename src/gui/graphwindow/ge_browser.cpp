@@ -241,6 +241,8 @@ OVGraphBrowser::~OVGraphBrowser() { gb_browsers().removeAll(this); }
 
 OVGraphBrowserObject* OVGraphBrowser::rootObject() const { return model_->root.get(); }
 
+OVGraphWindowController* OVGraphBrowser::parentWindowController() const { return window_; }
+
 QModelIndex OVGraphBrowser::indexOfObject(const OVGraphBrowserObject* o) const { return model_->indexOf(o); }
 
 QModelIndex OVGraphBrowser::indexOfPath(const QString& path)

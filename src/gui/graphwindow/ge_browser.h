@@ -65,7 +65,7 @@ public:
     explicit OVGraphBrowser(OVGraphWindowController* w, QWidget* parent = nullptr);
     ~OVGraphBrowser() override;
 
-    OVGraphWindowController* parentWindowController() const { return window_; }
+    OVGraphWindowController* parentWindowController() const;
     OVGraphBrowserObject* rootObject() const;
 
     // The engine's entry points (object names as the engine gives them).

@@ -152,6 +152,8 @@ OVGEToolbar* OVGEToolbar::sharedInstance()
 
 bool OVGEToolbar::exists() { return g_palette != nullptr; }
 
+OVGraphWindowController* OVGEToolbar::window() const { return window_; }
+
 int OVGEToolbar::toolbarWidth() { return g_palette && g_palette->box_ ? g_palette->box_->width() : 0; }
 
 int OVGEToolbar::toolbarHeight() { return g_palette && g_palette->box_ ? g_palette->box_->height() : 0; }

@@ -88,7 +88,7 @@ public:
     void detach();
     void show();
     void hide();
-    OVGraphWindowController* window() const { return window_; }
+    OVGraphWindowController* window() const;
     QToolBar* dock() const { return dock_; }
 
     // The outlets.

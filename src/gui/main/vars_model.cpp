@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QEvent>
 #include <QAbstractScrollArea>
 #include <QWidget>
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include "help/text_window.h"
 

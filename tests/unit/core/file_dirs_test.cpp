@@ -44,17 +44,21 @@ TEST_F(FileDirs, LockIsTakenOnce)
     EXPECT_EQ(file_dir_lock(dir.c_str(), 0), 0);
 }
 
-// With create a missing folder is made; without, it cannot be written in.
+// With create a missing folder is made, with every missing folder of its
+// path (a first installation finds none of them); without, it cannot be
+// written in.
 TEST_F(FileDirs, LockMakesTheFolder)
 {
-    const std::string sub = dir + "/new";
-    {
-        output_capture cap(400);
-        EXPECT_EQ(file_dir_lock(sub.c_str(), 0), 603);
-        EXPECT_EQ(cap.text(), "cannot write in directory " + sub + "\n");
+    for (const char* rel : {"/new", "/one/new", "/two/three/new/"}) {
+        const std::string sub = dir + rel;
+        {
+            output_capture cap(400);
+            EXPECT_EQ(file_dir_lock(sub.c_str(), 0), 603) << rel;
+            EXPECT_EQ(cap.text(), "cannot write in directory " + sub + "\n");
+        }
+        EXPECT_EQ(file_dir_lock(sub.c_str(), 1), 0) << rel;
+        EXPECT_EQ(read_whole_file(sub + "/locked"), "locked") << rel;
     }
-    EXPECT_EQ(file_dir_lock(sub.c_str(), 1), 0);
-    EXPECT_EQ(read_whole_file(sub + "/locked"), "locked");
 }
 
 // The write test needs a free scratch name; 499 taken ones make it fail.

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPointer>
 
 #include "gui/shell/widgets/control_size.h"
 
-class QMenu;
 class QTimer;
 
 class OVMenuButton : public QAbstractButton {
