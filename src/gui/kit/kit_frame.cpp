@@ -209,9 +209,11 @@ QMargins frame_border(const QWidget* w)
 
 // The room a window takes round its inside: on X, from the server's frame
 // (the root's child that holds it, its own border included), else as the
-// program knows it.
-QMargins outer_border(const QWidget* window)
+// program knows it. framed, when given, says whether a window manager's
+// frame holds the window (the window is not the root's own child).
+QMargins outer_border(const QWidget* window, bool* framed = nullptr)
 {
+    if (framed) *framed = false;
     xcb_connection_t* c = x_connection(window);
     if (!c) return frame_border(window);
     xcb_window_t at = static_cast<xcb_window_t>(window->winId());
@@ -222,6 +224,7 @@ QMargins outer_border(const QWidget* window)
         free(t);
         if (parent == root || !parent) break;
         at = parent;
+        if (framed) *framed = true;
     }
     xcb_get_geometry_reply_t* g = xcb_get_geometry_reply(c, xcb_get_geometry(c, at), nullptr);
     QPoint corner;
@@ -270,6 +273,21 @@ bool plain_window(const QWidget* w)
 }
 
 }  // namespace
+
+QMargins kit_window_border(const QWidget* window)
+{
+    bool framed = false;
+    const QMargins own = outer_border(window, &framed);
+    if (framed || !window->isVisible()) return own;
+    QMargins widest = own;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == window || !w->isVisible() || w->isMinimized() || !plain_window(w)) continue;
+        bool other_framed = false;
+        const QMargins b = outer_border(w, &other_framed);
+        if (other_framed && b.top() + b.bottom() > widest.top() + widest.bottom()) widest = b;
+    }
+    return widest;
+}
 
 bool kit_resize_was_placement(QWidget* window)
 {

@@ -6,6 +6,7 @@
 class QWidget;
 
 #include <QList>
+#include <QMargins>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
@@ -26,6 +27,11 @@ bool kit_restore_frame(QWidget* window, const char* key, QSize least = QSize(100
 // a larger screen, or a default one wider than this screen, leaves no edge
 // out of reach where no window manager moves it.
 void kit_fit_frame(QWidget* window);
+// The room a window's frame takes round its inside, as the X server has it
+// once a window manager framed the window; before that (a window just
+// shown, whose frame comes later), the widest frame round the program's
+// other framed windows, the best guess of the one it will get.
+QMargins kit_window_border(const QWidget* window);
 // Puts the window in the middle of the room its screen leaves for windows.
 void kit_centre_frame(QWidget* window);
 // A window's first frame: that size, in the middle of the room its screen

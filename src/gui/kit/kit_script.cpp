@@ -65,6 +65,7 @@
 #include "core/key_ring.h"
 #include "gui/kit/kit_alert.h"
 #include "gui/kit/kit_beep.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_keyed.h"
 #include "gui/kit/kit_menus.h"
@@ -1629,7 +1630,9 @@ void run_verb(const script_line& l)
         const QScreen* screen = target->screen();
         const QRect room = screen ? screen->availableGeometry() : QRect();
         if (w.size() == 2) {
-            const QRect f = target->frameGeometry();
+            // The frame as the server has it: what the program heard of it
+            // lags on a busy machine.
+            const QRect f = g.marginsAdded(kit_window_border(target));
             std::string past;
             const auto by = [&past](const char* side, int n) {
                 if (n > 0) past += (past.empty() ? "" : ", ") + std::string(side) + " by " + std::to_string(n);

@@ -30,6 +30,7 @@
 #include "core/prefs.h"
 #include "gui/kit/kit_icons.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_frame.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_modal.h"
 #include "gui/kit/kit_objects.h"
@@ -418,8 +419,10 @@ QRect OVPrefsWindowController::onScreen(QSize size) const
     QRect r(geometry().topLeft(), size);
     if (!s) return r;
     const QRect room = s->availableGeometry();
-    const QRect f = frameGeometry(), g = geometry();
-    const int top = g.top() - f.top(), left = g.left() - f.left(), bottom = f.bottom() - g.bottom(), right = f.right() - g.right();
+    // The frame as the window manager has put it (or will), not as the
+    // program last heard of it: that comes late on a busy machine.
+    const QMargins m = kit_window_border(this);
+    const int top = m.top(), left = m.left(), bottom = m.bottom(), right = m.right();
     if (r.bottom() + bottom > room.bottom()) r.moveBottom(room.bottom() - bottom);
     if (r.right() + right > room.right()) r.moveRight(room.right() - right);
     if (r.top() - top < room.top()) r.moveTop(room.top() + top);
