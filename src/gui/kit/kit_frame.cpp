@@ -51,9 +51,10 @@ void kit_fit_frame(QWidget* window)
     if (!screen) return;
     const QRect room = screen->availableGeometry();
     const QRect g = window->geometry();
-    // The frame with its border, as far as the window system tells it.
-    const QRect outer = window->frameGeometry().isValid() ? window->frameGeometry() : g;
-    const QMargins border(g.left() - outer.left(), g.top() - outer.top(), outer.right() - g.right(), outer.bottom() - g.bottom());
+    // The frame with its border, as the X server has it (what the program
+    // heard of it lags on a busy machine).
+    const QMargins border = kit_window_border(window);
+    const QRect outer = g.marginsAdded(border);
     if (room.isEmpty() || room.contains(outer)) return;
     // A frame larger than the room shrinks to it (as far as the window's
     // least size lets it), so that no edge, toolbar item or pane is out of
