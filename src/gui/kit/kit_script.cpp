@@ -955,32 +955,45 @@ struct x_marker_filter : QAbstractNativeEventFilter {
     }
 };
 
-void x_input(const QStringList& input)
+// The main window, which carries the marker, on the X platform (else null).
+QWidget* x_main_window()
 {
     QWidget* marker = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("main")) marker = top;
-    if (!marker || QGuiApplication::platformName() != QLatin1String("xcb"))
-        kit_script_fail("real input needs the X platform and the main window");
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? marker : nullptr;
+}
+
+QWidget* x_marker_window()
+{
+    QWidget* marker = x_main_window();
+    if (!marker) kit_script_fail("real input needs the X platform and the main window");
+    return marker;
+}
+
+void xdotool_run(const QStringList& args)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    if (!x.waitForFinished(20000))
+        kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within 20 s");
+    if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+        kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
+                        "): " + x.readAllStandardError().trimmed().toStdString());
+}
+
+// A round trip to the X server: returns once the program has taken every
+// event the server sent before it (the marker's change comes after them).
+void x_sync()
+{
     static x_marker_filter filter;
     static bool installed = false;
     if (!installed) qApp->installNativeEventFilter(&filter), installed = true;
-    filter.window = static_cast<uint32_t>(marker->winId());
+    filter.window = static_cast<uint32_t>(x_marker_window()->winId());
     static unsigned long sent = 0;
     const unsigned long mine = ++sent;
-    // Two runs: xdotool's type takes every word after it as text. The
-    // first has made the server take the input when it ends.
-    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
-                           QString::number(filter.window)};
-    for (const QStringList& args : {input, mark}) {
-        QProcess x;
-        x.start(QStringLiteral("xdotool"), args);
-        if (!x.waitForFinished(20000))
-            kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within 20 s");
-        if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
-            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
-                            "): " + x.readAllStandardError().trimmed().toStdString());
-    }
+    xdotool_run({QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
+                 QString::number(filter.window)});
     QElapsedTimer clock;
     clock.start();
     QTimer wake;
@@ -989,6 +1002,14 @@ void x_input(const QStringList& input)
         if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+void x_input(const QStringList& input)
+{
+    x_marker_window();
+    // xdotool has made the server take the input when it ends.
+    xdotool_run(input);
+    x_sync();
     // What the input set going (a menu that opens, a window that shows)
     // runs before the next verb.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -1098,9 +1119,8 @@ void x_click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier)
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
-// the program asked, and the focus where it asked: where another window
-// shows is known only then, and a click is not undone after.
-void x_wait_settled()
+// the program asked.
+void x_wait_settled_windows()
 {
     QElapsedTimer clock;
     clock.start();
@@ -1110,11 +1130,44 @@ void x_wait_settled()
         if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// The same, and the focus where the program asked: where another window
+// shows is known only then, and a click is not undone after.
+void x_wait_settled()
+{
+    x_wait_settled_windows();
     // A window made active before it was mapped takes the focus once it is:
     // a little while for that, and on regardless (a window manager may keep
     // the focus where the pointer is).
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(20);
     while (!kit_x_focus_agrees() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Waits until the windows are as the window manager and the program leave
+// them after the last input: every window shown on the screen, and a round
+// trip to the X server that changes neither the window the program holds
+// active nor the server's focus, which agree (a window shown a moment ago
+// takes the focus once it is mapped, after the window manager may have
+// given it to the window under the pointer; after 5 s of a focus that
+// stays elsewhere, on regardless).
+void x_settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        x_wait_settled_windows();
+        const QWidget* active = QApplication::activeWindow();
+        const unsigned focus = kit_x_focus_window();
+        x_sync();
+        if (QApplication::activeWindow() == active && kit_x_focus_window() == focus &&
+            (kit_x_focus_agrees() || clock.elapsed() > 5000))
+            return;
+        if (clock.elapsed() > 20000) kit_script_fail("the window in front did not settle within 20 s");
+    }
 }
 
 // xclick OBJECT shown: a widget clicked where it shows nearest its middle,
@@ -1286,7 +1339,8 @@ std::string file_head(const std::string& path, long n)
 //                           `user title KEY`: its title bar clicked first
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
 //                           once that window is active (after 5 s, which
-//                           window is active instead)
+//                           window is active instead); without, on a real
+//                           X server, once the windows have settled
 //   owner WINDOW            the window a window (a file panel) belongs to
 //   wait                    goes on once the engine waits for the user (at
 //                           its prompt, or for a key at a -more- pause) and
@@ -1427,6 +1481,12 @@ void run_verb(const script_line& l)
                 say(w[0] + " is not in front: active " +
                     (a ? (kind.empty() ? a->objectName().toStdString() : kind) : std::string("none")) + "\n");
             }
+        } else if (x_main_window()) {
+            // Without one, on a real X server, as the window manager and
+            // the program leave the windows after the last input (a window
+            // it opened comes on the screen and takes the keys in their
+            // time).
+            x_settle();
         }
         say(front_line());
     } else if (v == "head") {
