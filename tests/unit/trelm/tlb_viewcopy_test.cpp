@@ -140,6 +140,20 @@ std::string vc_books()
     return o.str();
 }
 
+// A workbook's entries carry the time they were written (the DOS time and
+// date of each zip header): two runs a second apart write them apart, so
+// they are blanked for the comparison.
+void vc_blank_zip_times(std::string& bytes)
+{
+    const struct {
+        const char* sig;
+        size_t at;
+    } headers[] = {{"PK\x03\x04", 10}, {"PK\x01\x02", 12}};
+    for (const auto& h : headers)
+        for (size_t i = bytes.find(h.sig, 0, 4); i != std::string::npos; i = bytes.find(h.sig, i + 4, 4))
+            if (i + h.at + 4 <= bytes.size()) bytes.replace(i + h.at, 4, 4, '\0');
+}
+
 // The files of dir with their bytes, read back, then removed.
 std::string vc_files(const std::string& dir)
 {
@@ -159,6 +173,7 @@ std::string vc_files(const std::string& dir)
         }
         std::ifstream f(dir + "/" + n, std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (bytes.rfind("PK\x03\x04", 0) == 0) vc_blank_zip_times(bytes);
         out += "file " + n + " (" + std::to_string(bytes.size()) + " bytes): " + bytes.substr(0, 4096) + "\n";
     }
     // Removed without a shell: a run leaves a file or a folder at most.
