@@ -1363,7 +1363,8 @@ std::string file_head(const std::string& path, long n)
 //   xbars                   the shown windows from the back to the front as
 //                           the X server stacks them, and each bar (menu
 //                           bar, toolbar) the frame in front covers
-//   barmenus                the titles of the menus the bar shows
+//   barmenus [keys]         the titles of the menus the bar shows; keys:
+//                           each menu's name and the keys that open it
 //   menu [open] menu/NAME/ITEM[:TAG]
 //                           runs that item whichever window is in front
 //                           (TAG picks among items of one name); `open`
@@ -1377,6 +1378,8 @@ std::string file_head(const std::string& path, long n)
 //                           and clicked (xmove: not clicked);
 //                           keys pressed; each returns once the program has
 //                           taken the input
+//   xmove menu/NAME below   the pointer where the bar's menu shows its first
+//                           row once it opens
 //   xclick OBJECT shown     a widget clicked where it shows nearest its
 //                           middle (other windows cover the rest)
 //   xclick OBJECT PLACE…    a widget clicked at a place its window folder
@@ -1437,9 +1440,17 @@ void run_verb(const script_line& l)
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
         // manager that gives the focus to the window under the pointer
-        // gives it that window's).
-        if (w.size() != 1) kit_script_fail("xmove needs one object");
-        const auto [widget, at] = x_place(w[0]);
+        // gives it that window's). `xmove menu/NAME below`: a menu of the
+        // bar, closed, where its first row shows once it opens.
+        const bool below = w.size() == 2 && w[1] == "below";
+        if (w.size() != 1 && !below) kit_script_fail("xmove needs one object");
+        auto [widget, at] = x_place(w[0]);
+        if (below) {
+            auto* bar = qobject_cast<QMenuBar*>(widget);
+            auto* m = qobject_cast<QMenu*>(need_object(w[0]));
+            if (!bar || !m) kit_script_fail(w[0] + " is no menu of the bar");
+            at = bar->actionGeometry(m->menuAction()).bottomLeft() + QPoint(12, 12);
+        }
         x_move(widget, at);
     } else if (v == "xkey") {
         // xkey KEY...: keys pressed and let go, one after the other.
@@ -1654,8 +1665,8 @@ void run_verb(const script_line& l)
         if (!w.empty()) kit_script_fail("xbars takes nothing");
         say(kit_script_xbars());
     } else if (v == "barmenus") {
-        if (!w.empty()) kit_script_fail("barmenus takes nothing");
-        say(kit_script_bar_menus());
+        if (!w.empty() && !(w.size() == 1 && w[0] == "keys")) kit_script_fail("barmenus takes nothing or keys");
+        say(kit_script_bar_menus(!w.empty()));
     } else if (v == "walk") {
         say(walk_verb(w));
     } else if (v == "onscreen") {
