@@ -21,15 +21,8 @@
 
 namespace {
 
-constexpr size_t N = 10000000;
-constexpr size_t BLOCK = size_t{2} << 20;
-
-double load(const char* p)
-{
-    double v;
-    memcpy(&v, p, sizeof v);
-    return v;
-}
+constexpr size_t N = BOUND_RECORDS;
+constexpr size_t BLOCK = BOUND_SEGMENT;
 
 }  // namespace
 
@@ -65,9 +58,9 @@ int main(int argc, char** argv)
                 double v;
                 if (xb) {
                     v = 0;
-                    for (int j = 0; j < 10; ++j) v += b[j] * load(r + 8 * j);
+                    for (int j = 0; j < 10; ++j) v += b[j] * load_double(r + 8 * j);
                 } else {
-                    v = load(r) + load(r + 8);
+                    v = load_double(r) + load_double(r + 8);
                 }
                 memcpy(r + OUT, &v, 8);
             }
@@ -77,7 +70,7 @@ int main(int argc, char** argv)
     const double seconds = seconds_since(start);
 
     double check = 0;
-    for (size_t i = 0; i < N; i += 4096) check += load(record(i) + OUT);
+    for (size_t i = 0; i < N; i += 4096) check += load_double(record(i) + OUT);
     printf("%.4f\n", check > 0 ? seconds : -1.0);
     return 0;
 }

@@ -17,7 +17,9 @@
 #
 # The two summarize rows are also set beside numpy alone over 10^7
 # observations in 10^5 groups of a hundred (g = ceil(n / 100), x as
-# above), and the two rows of _N and _n over the data above, both over the
+# above), the meanonly row also over 10^6 observations in groups of ten
+# (ten repeats a side: one lasts about the timer's step) and 10^7 in groups
+# of 10^4, and the two rows of _N and _n over the data above, all over the
 # sorted arrays g and x. numpy finds the group starts
 # (np.flatnonzero(np.diff(g)) + 1, with 0 in front: the starts s0 of the
 # sorted arrays, found before its timing for the two summarize rows and
@@ -55,14 +57,24 @@ data_do() {
 }
 
 # timed_do NAME COMMAND BETWEEN: NAME.do makes the data, runs COMMAND once
-# untimed, then BETWEEN (undoing what the first run made), then times it.
+# untimed, then BETWEEN (undoing what the first run made), then times it
+# (repeats times over when repeats is above 1, for a command that lasts
+# about a millisecond, the timer's step: a row that sets repeats says so,
+# and numpy's side runs as many).
+repeats=1
 timed_do() {
+  local timed=$2
+  if [ "$repeats" -gt 1 ]; then
+    timed="forvalues repeat = 1/$repeats {
+    $2
+}"
+  fi
   cat > "$dir/$1.do" <<DO
 $(data_do)
 $2
 $3
 timer on 1
-$2
+$timed
 timer off 1
 timer list 1
 DO
@@ -105,7 +117,8 @@ $body
     return r
 r = work()
 t = time.perf_counter()
-r = work()
+for repeat in range($repeats):
+    r = work()
 t = time.perf_counter() - t
 print(f"{t:.6f}")
 PY
@@ -123,7 +136,17 @@ nprow npsumm "quietly by g: summarize x, 10^7 obs in 10^5 groups vs numpy reduce
     m = s / c
     sd = np.sqrt((np.add.reduceat(x * x, s0) - s * m) / (c - 1))
     r = (c, m, sd, np.minimum.reduceat(x, s0), np.maximum.reduceat(x, s0))"
-nprow npmean "quietly by g: summarize x, meanonly vs numpy reduceat mean" \
+nprow npmean "quietly by g: summarize x, meanonly vs numpy reduceat mean (goal <= 3)" \
+  'quietly by g: summarize x, meanonly' "$counts
+    r = np.add.reduceat(x, s0) / c"
+# The same beside numpy at groups of ten (10^6 observations, ten repeats a
+# side) and of 10^4 (10^7 observations).
+obs=1000000 size=10 repeats=10
+nprow npmean10 "quietly by g: summarize x, meanonly, 10^6 obs in 10^5 groups of 10, 10 repeats vs numpy reduceat mean (goal <= 3)" \
+  'quietly by g: summarize x, meanonly' "$counts
+    r = np.add.reduceat(x, s0) / c"
+obs=10000000 size=10000 repeats=1
+nprow npmean10k "quietly by g: summarize x, meanonly, 10^7 obs in 10^3 groups of 10^4 vs numpy reduceat mean (goal <= 3)" \
   'quietly by g: summarize x, meanonly' "$counts
     r = np.add.reduceat(x, s0) / c"
 obs=1000000 size=10

@@ -24,6 +24,14 @@
 #   _predict writes after _regress, x1 + x2 where the first generate
 #   writes, beside X @ b and np.add.
 #
+# Then the first generate double z = x1 + x2 after use of the same data
+# saved: a dataset read from a file lies back to back as the file's
+# records do (88 bytes), so the new variable widens every record. Beside
+# np.add, and beside the least work of that widening
+# (bench/bounds/widen_copy_bound.cpp): the records copied to the width the
+# session widens them to, with x1 + x2 written after their old bytes, into
+# memory already backed, on as many threads (goal <= 1.2).
+#
 # The script pins itself and everything it starts to four cores
 # (taskset -c 0-3; NEWVAR_CPUS sets others), with four threads on each side
 # (ORVEL_THREADS, and OPENBLAS_NUM_THREADS and OMP_NUM_THREADS for numpy's
@@ -135,6 +143,25 @@ for shape in "96 88 xb add" "$predict_layout xb" "$generate_layout add"; do
         what, at, w, b[0], mb, p[0], mp, ratio(b[0], p[0], "bound " what), ratio(mb, mp, "bound " what) }'
  done
 done
+
+# The first generate after use of the data saved: the records widen.
+orvel_do 'do data.do' 'save packed, replace'
+cat > "$dir/usegen.do" <<'EOF'
+_dsasys Nmax 10000001
+use packed, clear
+timer on 1
+generate double z = x1 + x2
+timer off 1
+timer list 1
+EOF
+peer_compare "peer_newvar: first generate double z = x1 + x2 after use of the data saved, 10^7 obs vs numpy np.add(x1, x2)" \
+  usegen.do "$py" np.py generate
+c++ -O2 -std=c++20 -pthread -o "$dir/widen_copy_bound" "$bounds/widen_copy_bound.cpp"
+read -r used_w used_at <<< "$(layout_of $'_dsasys Nmax 10000001\nuse packed, clear')"
+read -r widened_w _ <<< "$(layout_of $'_dsasys Nmax 10000001\nuse packed, clear\ngenerate double z = x1 + x2')"
+peer_compare "peer_newvar: first generate double z = x1 + x2 after use, records $used_w -> $widened_w bytes, vs the bound, a widening copy into backed memory (goal <= 1.2)" \
+  usegen.do "$dir/widen_copy_bound" "$ORVEL_THREADS" "$used_at" "$widened_w"
+
 if [ -n "${ORVEL_BEFORE:-}" ]; then
   orvel=$(realpath "$ORVEL_BEFORE") rows "before ($(realpath "$ORVEL_BEFORE")): "
 fi

@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/missing.h"
 #include "core/output.h"
+#include "core/output_stream.h"
 
 int err_by_active = 0;
 int err_by_exit_quietly = 0;
@@ -378,6 +379,8 @@ int32_t print_standard(int32_t code)
     case 908:
         text_line(find_std_msg(code)->text);
         print_size_advice(code);
+        // maxvar is the limit on variables, which _dsasys Kmax raises.
+        if (code == 907) err_ds_limit_note(code);
         return code;
     case 913:
         text_line("op. sys. refuses to provide sufficient memory;");
@@ -896,6 +899,17 @@ int32_t err_note_no_obs()
     out_level = OUT_TEXT;
     text_line("no observations");
     return 0;
+}
+
+bool err_reports_shown() { return OUT_INFORM >= out_threshold; }
+
+void err_break_note()
+{
+    if (!err_reports_shown()) return;
+    out_level_scope lv(OUT_ERROR);
+    out_sync_class();
+    if (out_current) out_stream_reset_lines_shown(out_current);
+    out_ovtx("{hline 2}Break{hline 2}\n");
 }
 
 int32_t err_brace_code(char brace)

@@ -44,6 +44,14 @@ void err_more_vars(uint32_t k_max);
 // more observations than limit, the most the data may hold (when below
 // 2,147,483,620): _dsasys Nmax.
 void err_more_obs(int64_t limit);
+// Whether the report of a line (its r() at the notes level) shows now: not
+// in a file run with only its errors shown (run, the loading of an ado-file
+// or a class file), nor under quietly or capture.
+bool err_reports_shown();
+// The Break note of a line's report, "--Break--" at the error level, said
+// only where the report shows: a Break inside a file run with its reports
+// hidden is said once, by the line whose report the user sees.
+void err_break_note();
 int32_t err_brace_code(char brace);
 int32_t err_brace_missing();
 int32_t err_dsa_rc(int status);
@@ -58,7 +66,7 @@ extern int err_by_active;
 // Set by error 2000/2001 under by: exit leaves the do-file or program without error.
 extern int err_by_exit_quietly;
 
-// After "no room to add more ..." (900 to 903) the dataset store explains
-// the limit that was hit, through err_ds_limit_note_hook (hooks.h); without
-// it nothing more is printed.
+// After "no room to add more ..." (900 to 903) and "maxvar too small" (907)
+// the dataset store explains the limit that was hit, through
+// err_ds_limit_note_hook (hooks.h); without it nothing more is printed.
 void err_ds_limit_note(int32_t code);

@@ -254,8 +254,9 @@ extern void (*out_log_failed_hook)(int fd, int32_t code);
 // The line reader keeps a pointer to the program it reads; freeing that
 // program must clear it (interp_install).
 extern void (*obj_free_notify)(void* payload);
-// After "no room to add more ..." (900 to 903) the dataset store explains
-// the limit that was hit (data_install, through ds_limit_note).
+// After "no room to add more ..." (900 to 903) and "maxvar too small" (907)
+// the dataset store explains the limit that was hit (data_install, through
+// ds_limit_note).
 extern void (*err_ds_limit_note_hook)(int32_t code);
 
 // ---- Display formats ---------------------------------------------------------------

@@ -145,6 +145,12 @@ int64_t dm_obs_limit()
     return n_max == 0 ? 0 : std::min<int64_t>(static_cast<int64_t>(n_max) - 1, 2147483619);
 }
 
+void dm_limit_more_note(int32_t code)
+{
+    if (code == 900) err_more_vars(ds_maxvar);
+    else if (code == 901) err_more_obs(dm_obs_limit());
+}
+
 int32_t dm_obs_add(int64_t n)
 {
     dsadf* ds = ds_current;

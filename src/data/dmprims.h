@@ -35,6 +35,10 @@ void dm_note_new_data();
 // The most observations the current dataset can hold: its records less the
 // scratch record (0 without a dataset).
 int64_t dm_obs_limit();
+// After a refusal at the limit on variables (code 900) or on observations
+// (901): the paragraph that names the setting that raises it, as the store
+// and the commands that grow the data print it; nothing for another code.
+void dm_limit_more_note(int32_t code);
 // set obs: n more observations of missing values, with the bookkeeping that
 // goes with them (the estimation sample does not include them, a sort by a
 // variable ending in .a to .z no longer holds, the change counters advance).

@@ -75,5 +75,8 @@ struct dm_sort_hooks_t {
     // in sort.cpp, seeded with 1001.
     void (*rng_range)(int32_t low, int32_t high) = nullptr;
     int32_t (*rng_draw)() = nullptr;
+    // n draws at once, the same as n calls of rng_draw. Filled with it; when
+    // empty, rng_draw is called n times.
+    void (*rng_draws)(int32_t* out, int64_t n) = nullptr;
 };
 extern dm_sort_hooks_t dm_sort_hooks;

@@ -16,10 +16,12 @@
 #include "data/record_move.h"
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <numeric>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,21 +34,23 @@
 namespace record_move_local {
 
 // The buffer a piece is built in: it stays in the cache from the reading of
-// the old records to the writing of the new ones.
-constexpr uint64_t STAGE = 64 << 10;
+// the old records to the writing of the new ones. A quarter of a block: the
+// fewer the pieces, the less each thread waits on the others between them.
+constexpr uint64_t STAGE = 256 << 10;
 constexpr uint64_t LINE = 64;
-// Pieces between two calls of the filler's between_batches (about 32 MB,
-// a few milliseconds): each call waits for every thread to finish its
+// Pieces between two calls of the filler's between_batches (about 64 MB,
+// some milliseconds): each call waits for every thread to finish its
 // piece.
-constexpr int64_t BATCH_PIECES = 512;
+constexpr int64_t BATCH_PIECES = 256;
 // The most threads that take part (the pool's own limit).
 constexpr int64_t MAX_WORKERS = 64;
 
 // Copies run records of len bytes, src_w apart, to places dst_w apart. The
-// length is a constant of the loop for the common lengths, so that each
-// copy is a few moves rather than a call; other lengths go in 32- or 8-byte
-// moves, the last one ending at the record's end (overlapping the one
-// before), which writes exactly the record's bytes without a call.
+// length is a constant of the loop for lengths of whole words up to 128
+// bytes, so that each copy is a few moves rather than a call; other lengths
+// go in 32- or 8-byte moves, the last one ending at the record's end
+// (overlapping the one before), which writes exactly the record's bytes
+// without a call.
 template <uint64_t L>
 void copy_records_of(char* dst, const char* src, uint64_t run, uint64_t dst_w, uint64_t src_w)
 {
@@ -61,26 +65,28 @@ void copy_records_in(char* dst, const char* src, uint64_t run, uint64_t len, uin
         memcpy(dst + len - M, src + len - M, M);
     }
 }
+// The copy of a record of 8 * K bytes, K from 1 to 16, by its length.
+template <size_t... K>
+constexpr auto whole_word_copies(std::index_sequence<K...>)
+{
+    return std::array<void (*)(char*, const char*, uint64_t, uint64_t, uint64_t), sizeof...(K)>{
+        &copy_records_of<8 * (K + 1)>...};
+}
+constexpr auto whole_words = whole_word_copies(std::make_index_sequence<16>{});
+
 void copy_records(char* dst, const char* src, uint64_t run, uint64_t len, uint64_t dst_w, uint64_t src_w)
 {
-    switch (len) {
-    case 0: return;
-    case 8: copy_records_of<8>(dst, src, run, dst_w, src_w); return;
-    case 16: copy_records_of<16>(dst, src, run, dst_w, src_w); return;
-    case 24: copy_records_of<24>(dst, src, run, dst_w, src_w); return;
-    case 32: copy_records_of<32>(dst, src, run, dst_w, src_w); return;
-    case 40: copy_records_of<40>(dst, src, run, dst_w, src_w); return;
-    case 48: copy_records_of<48>(dst, src, run, dst_w, src_w); return;
-    case 56: copy_records_of<56>(dst, src, run, dst_w, src_w); return;
-    case 64: copy_records_of<64>(dst, src, run, dst_w, src_w); return;
-    default:
-        if (len >= 32)
-            copy_records_in<32>(dst, src, run, len, dst_w, src_w);
-        else if (len >= 8)
-            copy_records_in<8>(dst, src, run, len, dst_w, src_w);
-        else
-            for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, len);
+    if (len == 0) return;
+    if (len % 8 == 0 && len / 8 <= whole_words.size()) {
+        whole_words[len / 8 - 1](dst, src, run, dst_w, src_w);
+        return;
     }
+    if (len >= 32)
+        copy_records_in<32>(dst, src, run, len, dst_w, src_w);
+    else if (len >= 8)
+        copy_records_in<8>(dst, src, run, len, dst_w, src_w);
+    else
+        for (uint64_t k = 0; k < run; ++k, dst += dst_w, src += src_w) memcpy(dst, src, len);
 }
 
 // Writes n bytes of a built piece to its place. A piece is written once and

@@ -458,6 +458,8 @@ void ds_limit_note(int32_t code)
     if (!ds) return;
     if (code == 900)
         ds_msg_vars(ds);
+    else if (code == 907)
+        err_more_vars(ds->tune.dta.K_max);
     else if (code == 901)
         ds_msg_obs(ds);
     else if (code == 902 || code == 903)

@@ -101,9 +101,9 @@ void ds_fatal_track(dsadf* ds, int subcode);
 // ceiling (or _N_max).
 uint64_t ds_max_obs(const dsadf* ds, int by_segments);
 
-// The paragraphs that explain the limits of return codes 900, 901 and
-// 902/903, for the current dataset (the standard messages call them through
-// err_ds_limit_note_hook).
+// The paragraphs that explain the limits of return codes 900, 901,
+// 902/903 and 907 (the note on _dsasys Kmax alone), for the current dataset
+// (the standard messages call them through err_ds_limit_note_hook).
 void ds_msg_vars(const dsadf* ds);
 void ds_msg_obs(const dsadf* ds);
 void ds_msg_width(const dsadf* ds);

@@ -11,13 +11,16 @@
 #include "core/errors.h"
 #include "core/events.h"
 #include "core/memory.h"
+#include "core/mem_alloc.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "data/cells.h"
 #include "data/dataset.h"
 #include "data/hooks.h"
 #include "data/strl.h"
 
 uint64_t dm_sort_buffer_max = uint64_t{1} << 30;
+int64_t dm_sort_leaf_min = int64_t{1} << 12;
 
 namespace {
 
@@ -50,12 +53,25 @@ int32_t dm_sort_draw()
     return static_cast<int32_t>(own_lcg.state / 2147483646.0 * own_lcg.width + 0.5) + own_lcg.low;
 }
 
+void dm_sort_draws(int32_t* out, int64_t n)
+{
+    if (dm_sort_hooks.rng_draw && dm_sort_hooks.rng_draws) {
+        dm_sort_hooks.rng_draws(out, n);
+        return;
+    }
+    for (int64_t i = 0; i < n; ++i) out[i] = dm_sort_draw();
+}
+
 namespace {
 
 // ---- Break ------------------------------------------------------------------------
 
 // Inner loops count their steps and come here every POLL_STEP of them.
 constexpr int32_t POLL_STEP = 4096;
+// Work shared over the threads goes in rounds of ROUND_OBS observations,
+// Break polled between them, each cut in slices of SLICE_OBS.
+constexpr int64_t ROUND_OBS = int64_t{1} << 16;
+constexpr int64_t SLICE_OBS = int64_t{1} << 14;
 
 bool poll_break(int64_t units)
 {
@@ -66,6 +82,34 @@ bool poll_break(int64_t units)
     }
     return break_flag != 0;
 }
+
+// ---- Scratch arrays ----------------------------------------------------------------
+
+// An array of n elements for the sort's own use, left uninitialised: from
+// mem_alloc, which asks for huge pages for a big block (its pages are then
+// backed at a fault per 2 MB as the threads first write them). Throws
+// bad_alloc.
+template <class T>
+class scratch {
+public:
+    explicit scratch(int64_t n) : p_(static_cast<T*>(mem_alloc(n * static_cast<int64_t>(sizeof(T)))))
+    {
+        if (!p_) throw std::bad_alloc();
+    }
+    ~scratch() { free(p_); }
+    scratch(const scratch&) = delete;
+    scratch& operator=(const scratch&) = delete;
+    T* data() const { return p_; }
+    T& operator[](int64_t i) const { return p_[i]; }
+    void release()
+    {
+        free(p_);
+        p_ = nullptr;
+    }
+
+private:
+    T* p_;
+};
 
 // ---- Keys and their order ----------------------------------------------------------
 
@@ -259,64 +303,112 @@ struct item_cmp {
     }
 };
 
-// The quicksort of positions 0..n-1: last element as pivot; a pivot that
-// lands on a run of equal keys takes the whole run out of both halves.
-// Which half is sorted first changes nothing (they are disjoint), so the
-// larger waits on a stack and the depth stays logarithmic. False on Break.
+// A range of positions lo..hi still to sort.
+struct qs_range {
+    int64_t lo, hi;
+    int64_t size() const { return hi - lo + 1; }
+};
+
+// One partition of lo..hi (lo < hi) around its last element: the pivot
+// lands between two ranges left to sort (either may be empty); a pivot that
+// lands on a run of equal keys takes the whole run out of both.
+template <class Cmp>
+void partition(item* a, int64_t lo, int64_t hi, const Cmp& cmp, qs_range* left, qs_range* right)
+{
+    const item pivot = a[hi];
+    int64_t i = lo - 1, j = hi;
+    int c;
+    for (;;) {
+        while ((c = cmp(a[++i], pivot)) < 0) {
+        }
+        while (--j > i && cmp(a[j], pivot) > 0) {
+        }
+        if (j <= i) break;
+        std::swap(a[i], a[j]);
+    }
+    if (c != 0 || i == hi) {
+        std::swap(a[i], a[hi]);
+        *left = {lo, i - 1};
+        *right = {i + 1, hi};
+        return;
+    }
+    // A run equal to the pivot starts at i: close it with the pivot, and
+    // leave the run and the equal keys just before it out of the left part.
+    int64_t k = i + 1;
+    while (k < hi && cmp(a[k], pivot) == 0) ++k;
+    std::swap(a[k], a[hi]);
+    int64_t h = i - 1;
+    while (h >= lo && cmp(a[h], pivot) == 0) --h;
+    *left = {lo, h};
+    *right = {k + 1, hi};
+}
+
+// The quicksort of r on one thread: the smaller part first, the larger
+// waiting, so that the depth stays logarithmic (the parts are disjoint:
+// which goes first changes nothing).
+template <class Cmp>
+void sort_range(item* a, qs_range r, const Cmp& cmp, std::vector<qs_range>& pending)
+{
+    pending.clear();
+    for (;;) {
+        while (r.lo < r.hi) {
+            qs_range left, right;
+            partition(a, r.lo, r.hi, cmp, &left, &right);
+            if (left.size() > right.size()) std::swap(left, right);
+            if (right.lo < right.hi) pending.push_back(right);
+            r = left;
+        }
+        if (pending.empty()) return;
+        r = pending.back();
+        pending.pop_back();
+    }
+}
+
+// The quicksort of positions 0..n-1, on the threads. Every range is
+// partitioned exactly as the one-thread quicksort partitions it, so the
+// order, ties included, is the same on any number of threads: the ranges
+// of one level of partitions are partitioned side by side until each is
+// small enough to be one thread's whole quicksort, and those are then
+// sorted side by side, a round at a time. Break is polled between levels
+// and rounds, on this thread. False on Break.
 template <class Cmp>
 bool quicksort(item* a, int64_t n, const Cmp& cmp)
 {
-    struct range {
-        int64_t lo, hi;
-    };
-    std::vector<range> pending;
-    pending.push_back({0, n - 1});
-    int64_t work = 0;
-    auto next = [&](int64_t lo1, int64_t hi1, int64_t lo2, int64_t hi2, int64_t* lo, int64_t* hi) {
-        if (hi1 - lo1 > hi2 - lo2) {
-            std::swap(lo1, lo2);
-            std::swap(hi1, hi2);
+    const int64_t threads = par_threads();
+    const int64_t leaf_max = std::max<int64_t>(dm_sort_leaf_min, std::min<int64_t>(n / (8 * threads), int64_t{1} << 20));
+    std::vector<qs_range> level, next, leaves;
+    (n > leaf_max ? level : leaves).push_back({0, n - 1});
+    while (!level.empty()) {
+        next.assign(2 * level.size(), qs_range{0, -1});
+        int64_t items = 0;
+        for (const qs_range& r : level) items += r.size();
+        par_for(static_cast<int64_t>(level.size()), 1, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t k = lo; k < hi; ++k) {
+                const qs_range& r = level[static_cast<size_t>(k)];
+                partition(a, r.lo, r.hi, cmp, &next[static_cast<size_t>(2 * k)], &next[static_cast<size_t>(2 * k + 1)]);
+            }
+        });
+        if (poll_break(items)) return false;
+        level.clear();
+        for (const qs_range& r : next) {
+            if (r.lo >= r.hi) continue;
+            (r.size() > leaf_max ? level : leaves).push_back(r);
         }
-        if (lo2 < hi2) pending.push_back({lo2, hi2});
-        *lo = lo1;
-        *hi = hi1;
-    };
-    while (!pending.empty()) {
-        int64_t lo = pending.back().lo, hi = pending.back().hi;
-        pending.pop_back();
-        while (lo < hi) {
-            work += hi - lo + 1;
-            if (work >= POLL_STEP) {
-                poll_break(work);
-                work = 0;
-            }
-            if (break_flag) return false;
-            const item pivot = a[hi];
-            int64_t i = lo - 1, j = hi;
-            int c;
-            for (;;) {
-                while ((c = cmp(a[++i], pivot)) < 0) {
-                }
-                while (--j > i && cmp(a[j], pivot) > 0) {
-                }
-                if (j <= i) break;
-                std::swap(a[i], a[j]);
-            }
-            if (c != 0 || i == hi) {
-                std::swap(a[i], a[hi]);
-                next(lo, i - 1, i + 1, hi, &lo, &hi);
-            } else {
-                // A run equal to the pivot starts at i: close it with the
-                // pivot, sort what follows, and leave the run and the equal
-                // keys just before it out of the left half.
-                int64_t k = i + 1;
-                while (k < hi && cmp(a[k], pivot) == 0) ++k;
-                std::swap(a[k], a[hi]);
-                int64_t h = i - 1;
-                while (h >= lo && cmp(a[h], pivot) == 0) --h;
-                next(lo, h, k + 1, hi, &lo, &hi);
-            }
-        }
+    }
+    // The longest first, so that no thread is left with a long one at the
+    // end of a round.
+    std::sort(leaves.begin(), leaves.end(), [](const qs_range& x, const qs_range& y) { return x.size() > y.size(); });
+    const int64_t round_items = std::max<int64_t>(leaf_max, int64_t{1} << 22);
+    for (size_t r0 = 0; r0 < leaves.size();) {
+        size_t r1 = r0;
+        int64_t items = 0;
+        while (r1 < leaves.size() && (r1 == r0 || items < round_items)) items += leaves[r1++].size();
+        par_for(static_cast<int64_t>(r1 - r0), 1, [&](int64_t, int64_t lo, int64_t hi) {
+            std::vector<qs_range> pending;
+            for (int64_t k = lo; k < hi; ++k) sort_range(a, leaves[r0 + static_cast<size_t>(k)], cmp, pending);
+        });
+        if (poll_break(items)) return false;
+        r0 = r1;
     }
     return true;
 }
@@ -329,7 +421,6 @@ template <class ObsAt>
 int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stable, int64_t n, ObsAt at,
                    int64_t ntrans, int32_t draw_lo, int32_t draw_hi, std::vector<uint32_t>* order)
 {
-    std::vector<item> items(static_cast<size_t>(n));
     std::vector<col_keys> more(cols.size());
     const key_col& c0 = cols[0];
     const size_t tie_from = c0.kind == K_NUM ? 1 : 0;  // a numeric first key is exact
@@ -344,64 +435,95 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
         if (ck.kind == K_STRL) ck.len.resize(static_cast<size_t>(n));
     }
 
-    // Extraction.
-    int32_t steps = 0;
-    for (int64_t s = 0; s < n; ++s) {
+    // Extraction: each observation's first key by its slot, and the further
+    // keys. A long string is read through the store's look-up, which stays
+    // on this thread; cells are read on the threads too.
+    scratch<uint64_t> first_key(n);
+    const bool strls = std::any_of(cols.begin(), cols.end(), [](const key_col& c) { return c.kind == K_STRL; });
+    auto extract = [&](int64_t s) {
         const uint32_t o = at(s);
-        item& it = items[static_cast<size_t>(s)];
-        it.slot = static_cast<uint32_t>(s);
-        it.unused = 0;
+        const auto u = static_cast<size_t>(s);
         switch (c0.kind) {
-        case K_NUM: it.k = num_key(ds_get_num(ds, c0.var, o)); break;
+        case K_NUM: first_key[s] = num_key(ds_get_num(ds, c0.var, o)); break;
         case K_STR: {
             const char* cell = ds_cell_ptr(ds, c0.var, o);
-            it.k = prefix_key(cell, str_len(cell, c0.width));
-            more[0].ptr[static_cast<size_t>(s)] = cell;
+            first_key[s] = prefix_key(cell, str_len(cell, c0.width));
+            more[0].ptr[u] = cell;
             break;
         }
         default: {
             int64_t len;
             const char* p = ds_strl_text(ds, c0.var, o, &len);
-            it.k = prefix_key(p, len);
-            more[0].ptr[static_cast<size_t>(s)] = p;
-            more[0].len[static_cast<size_t>(s)] = len;
+            first_key[s] = prefix_key(p, len);
+            more[0].ptr[u] = p;
+            more[0].len[u] = len;
         }
         }
         for (size_t i = 1; i < cols.size(); ++i) {
             col_keys& ck = more[i];
             const uint32_t v = cols[i].var;
             switch (ck.kind) {
-            case K_NUM: ck.num[static_cast<size_t>(s)] = num_key(ds_get_num(ds, v, o)); break;
-            case K_STR: ck.ptr[static_cast<size_t>(s)] = ds_cell_ptr(ds, v, o); break;
-            default: ck.ptr[static_cast<size_t>(s)] = ds_strl_text(ds, v, o, &ck.len[static_cast<size_t>(s)]);
+            case K_NUM: ck.num[u] = num_key(ds_get_num(ds, v, o)); break;
+            case K_STR: ck.ptr[u] = ds_cell_ptr(ds, v, o); break;
+            default: ck.ptr[u] = ds_strl_text(ds, v, o, &ck.len[u]);
             }
         }
-        if (++steps == POLL_STEP) {
-            steps = 0;
-            if (poll_break(POLL_STEP)) return 1;
-        }
+    };
+    for (int64_t s0 = 0; s0 < n; s0 += ROUND_OBS) {
+        const int64_t m = std::min<int64_t>(ROUND_OBS, n - s0);
+        if (strls)
+            for (int64_t s = s0; s < s0 + m; ++s) extract(s);
+        else
+            par_for(m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+                for (int64_t s = s0 + lo; s < s0 + hi; ++s) extract(s);
+            });
+        if (poll_break(m)) return 1;
     }
 
-    // The shuffle protects the last-element pivot from ordered input. The
-    // positions are drawn a batch ahead so that the items they name are
-    // fetched while earlier pairs are swapped; the swaps keep their order.
+    // The shuffle protects the last-element pivot from ordered input: the
+    // transpositions move the slots (four bytes each, so that more of them
+    // stay in the cache than of the items), and the items are made from the
+    // slots in their new order. The positions are drawn a batch ahead so
+    // that the slots they name are fetched while earlier pairs are
+    // swapped; the swaps keep their order.
+    scratch<uint32_t> slots(n);
+    uint32_t* const sl = slots.data();
+    par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t p = lo; p < hi; ++p) sl[p] = static_cast<uint32_t>(p);
+    });
     dm_sort_draw_range(draw_lo, draw_hi);
-    constexpr int BATCH = 64;
-    uint32_t pos[2 * BATCH];
-    for (int64_t t = 0; t < ntrans;) {
-        const int m = static_cast<int>(std::min<int64_t>(BATCH, ntrans - t));
-        for (int i = 0; i < 2 * m; ++i) {
-            pos[i] = static_cast<uint32_t>(std::clamp<int64_t>(dm_sort_draw() - draw_lo, 0, n - 1));
-            __builtin_prefetch(&items[pos[i]], 1);
-        }
-        for (int i = 0; i < m; ++i) std::swap(items[pos[2 * i]], items[pos[2 * i + 1]]);
-        t += m;
-        steps += m;
-        if (steps >= POLL_STEP) {
-            steps = 0;
-            if (poll_break(POLL_STEP)) return 1;
+    {
+        // A round of draws at a time (drawn on the threads); while a pair
+        // is swapped, the slots of the pair AHEAD pairs on are asked for.
+        constexpr int64_t PAIRS = int64_t{1} << 18, AHEAD = 32;
+        scratch<int32_t> pos(2 * std::min<int64_t>(PAIRS, std::max<int64_t>(ntrans, 1)));
+        for (int64_t t = 0; t < ntrans;) {
+            const int64_t m = std::min<int64_t>(PAIRS, ntrans - t);
+            dm_sort_draws(pos.data(), 2 * m);
+            const int32_t low = draw_lo;
+            par_for(2 * m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+                for (int64_t i = lo; i < hi; ++i)
+                    pos[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{pos[i]} - low, 0, n - 1));
+            });
+            for (int64_t i = 0; i < std::min<int64_t>(2 * m, 2 * AHEAD); ++i) __builtin_prefetch(sl + pos[i], 1);
+            for (int64_t i = 0; i < m; ++i) {
+                if (i + AHEAD < m) {
+                    __builtin_prefetch(sl + pos[2 * (i + AHEAD)], 1);
+                    __builtin_prefetch(sl + pos[2 * (i + AHEAD) + 1], 1);
+                }
+                std::swap(sl[pos[2 * i]], sl[pos[2 * i + 1]]);
+                if ((i + 1) % POLL_STEP == 0 && poll_break(POLL_STEP)) return 1;
+            }
+            t += m;
+            if (poll_break(m % POLL_STEP)) return 1;
         }
     }
+    scratch<item> items(n);
+    par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t p = lo; p < hi; ++p) items[p] = {first_key[sl[p]], sl[p], 0};
+    });
+    first_key.release();
+    slots.release();
 
     bool done;
     if (cols.size() == 1 && c0.kind == K_NUM)
@@ -414,7 +536,9 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
 
     more.clear();
     order->resize(static_cast<size_t>(n));
-    for (int64_t p = 0; p < n; ++p) (*order)[static_cast<size_t>(p)] = items[static_cast<size_t>(p)].slot;
+    par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+        for (int64_t p = lo; p < hi; ++p) (*order)[static_cast<size_t>(p)] = items[p].slot;
+    });
     return 0;
 }
 
@@ -461,7 +585,8 @@ inline void copy_record(char* to, const char* from, size_t n)
 }
 
 // Through a buffer: the records in their new order are gathered (Break
-// stops here with nothing changed), then copied back in one sweep.
+// stops here with nothing changed), then copied back in one sweep, both
+// on the threads, each slice its own positions.
 int32_t apply_gather(dsadf* ds, const uint32_t* src, uint32_t first, int64_t n, char* buf)
 {
     const size_t lrec = ds->obs.lrec;
@@ -469,18 +594,31 @@ int32_t apply_gather(dsadf* ds, const uint32_t* src, uint32_t first, int64_t n, 
     // leads to.
     constexpr int64_t AHEAD = 16;
     auto map_entry = [ds](uint32_t o) { return &ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)]; };
-    int32_t steps = 0;
-    for (int64_t p = 0; p < n; ++p) {
-        if (p + 2 * AHEAD < n) __builtin_prefetch(map_entry(first + src[p + 2 * AHEAD]));
-        if (p + AHEAD < n) __builtin_prefetch(ds_record_ptr(ds, first + src[p + AHEAD]));
-        copy_record(buf + static_cast<size_t>(p) * lrec, ds_record_ptr(ds, first + src[p]), lrec);
-        if (++steps == POLL_STEP) {
-            steps = 0;
-            if (poll_break(POLL_STEP)) return 1;
-        }
+    for (int64_t p0 = 0; p0 < n; p0 += ROUND_OBS) {
+        const int64_t m = std::min<int64_t>(ROUND_OBS, n - p0);
+        par_for(m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t p = p0 + lo; p < p0 + hi; ++p) {
+                if (p + 2 * AHEAD < p0 + hi) __builtin_prefetch(map_entry(first + src[p + 2 * AHEAD]));
+                if (p + AHEAD < p0 + hi) __builtin_prefetch(ds_record_ptr(ds, first + src[p + AHEAD]));
+                copy_record(buf + static_cast<size_t>(p) * lrec, ds_record_ptr(ds, first + src[p]), lrec);
+            }
+        });
+        if (poll_break(m)) return 1;
     }
-    for (int64_t p = 0; p < n; ++p)
-        copy_record(ds_record_ptr(ds, first + static_cast<uint32_t>(p)), buf + static_cast<size_t>(p) * lrec, lrec);
+    // Back a run of records of one segment at a time.
+    const uint32_t last = first + static_cast<uint32_t>(n - 1);
+    par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+        for (uint32_t o = first + static_cast<uint32_t>(lo); o < first + static_cast<uint32_t>(hi);) {
+            const uint32_t len = std::min(ds_record_run_length(ds, o, last), first + static_cast<uint32_t>(hi) - o);
+            const char* from = buf + static_cast<size_t>(o - first) * lrec;
+            char* to = ds_record_ptr(ds, o);
+            if (ds->obs.width == lrec)
+                memcpy(to, from, len * lrec);
+            else
+                for (uint32_t i = 0; i < len; ++i) copy_record(to + i * ds->obs.width, from + i * lrec, lrec);
+            o += len;
+        }
+    });
     return 0;
 }
 

@@ -74,8 +74,14 @@ bool dm_sort_list_has_prefix(const int32_t* vars, int32_t nvars);
 // each dm_sort_draw gives one position in it.
 void dm_sort_draw_range(int32_t low, int32_t high);
 int32_t dm_sort_draw();
+// n draws at once, the same as n calls of dm_sort_draw.
+void dm_sort_draws(int32_t* out, int64_t n);
 
 // For tests: data sorts whose permutation buffer (observations x record
 // width) would exceed this many bytes move the records along the cycles
 // of the permutation instead of through a buffer.
 extern uint64_t dm_sort_buffer_max;
+// For tests: the quicksort partitions ranges side by side on the threads
+// until they are this short at most (or an eighth of the observations per
+// thread, when that is longer), then sorts each on one thread.
+extern int64_t dm_sort_leaf_min;

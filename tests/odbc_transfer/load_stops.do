@@ -27,6 +27,13 @@ same
 * more rows than the dataset may hold
 odbc load, exec("with recursive r(n) as (select 1 union all select n + 1 from r where n < 1500) select n from r") clear
 same
+* more columns than the dataset may hold variables
+local cols select 1 as c1
+forvalues i = 2/121 {
+    local cols `cols', `i' as c`i'
+}
+odbc load, exec("`cols'") clear
+same
 * a name in the list that no variable can take, a name given twice, a
 * condition that names no variable
 odbc load _b = n, table(seq) clear

@@ -310,7 +310,9 @@ public:
     {
         if (stop_.load(std::memory_order_relaxed)) return;
         static const missing_run dots;
-        expr_block_scratch scratch;
+        // A run is a few hundred records: the thread's stack of values is
+        // zeroed once, not at every run.
+        static thread_local expr_block_scratch scratch;
         uint8_t cond[EXPR_BLOCK_OBS];
         double value[EXPR_BLOCK_OBS];
         int64_t miss = 0;

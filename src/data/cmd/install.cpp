@@ -103,4 +103,5 @@ void data_cmd_install()
     interp_hooks.ext_display = [](tok_cursor* cur, syn_block& b, char* dest) { return dm_display(*cur, b, dest); };
     dm_sort_hooks.rng_range = [](int32_t low, int32_t high) { rng_lcg_range(low, high); };
     dm_sort_hooks.rng_draw = rng_lcg_draw;
+    dm_sort_hooks.rng_draws = rng_lcg_draws;
 }

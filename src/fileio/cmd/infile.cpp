@@ -162,7 +162,7 @@ int32_t infile_free(cmd_ctx& ctx)
     if (has_byvar) {
         // As many observations as the dataset may hold.
         const int64_t hi = std::min<int64_t>(dm_obs_limit(), 2147483619);
-        if (byvar < 1 || byvar > hi) return syn_check_obsno("byvariable", byvar, 1, hi);
+        if (byvar < 1 || byvar > hi) return syn_check_obs_total("byvariable", byvar, 1, hi);
         if (b->has_if) return err_not_allowed("if");
         o.byvariable = byvar;
     }

@@ -52,7 +52,11 @@ struct name_list {
         const int32_t r = syn_var_find_in(name.c_str(), 0, 0, table.data(), n);
         if (r < 0) return -r;
         if (int32_t rc = syn_newvar_name_check(name.c_str())) return rc;
-        if (n + 1 >= maxvar) return err_rc(103);
+        if (n + 1 >= maxvar) {
+            err_rc(103);
+            err_more_vars(static_cast<uint32_t>(maxvar));
+            return 103;
+        }
         table.resize(table.size() + DS_NAME_SIZE);
         strcpy(table.data() + static_cast<size_t>(n) * DS_NAME_SIZE, name.c_str());
         names.push_back(name);

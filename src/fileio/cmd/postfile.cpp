@@ -177,7 +177,11 @@ int32_t cmd_postfile(cmd_ctx& ctx)
     std::vector<post_var> vars;
     if (int32_t rc = post_parse_vars(cur, &vars)) return rc;
     if (vars.empty()) return err_rc(198);
-    if (vars.size() >= ds_maxvar) return err_rc(103);
+    if (vars.size() >= ds_maxvar) {
+        err_rc(103);
+        err_more_vars(ds_maxvar);
+        return 103;
+    }
     std::unordered_set<std::string> seen;
     for (const post_var& v : vars) {
         if (seen.insert(v.name).second) continue;

@@ -16,6 +16,7 @@
 #include "core/temp_names.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/hooks.h"
 #include "fileio/dta/dta.h"
 #include "fileio/dta/dta_save.h"
@@ -170,6 +171,8 @@ int32_t restore_run(int mode, bool not_, bool keep, int32_t& var_mark)
                 ds_change_count = changed_now;
                 out_level_scope lv(OUT_ERROR);
                 out_ovtx("unable to restore data due to insufficient memory; try {cmd:discard} first\n");
+                // The copy is more than the limits now allow: what raises them.
+                dm_limit_more_note(rc);
                 out_flush();
                 return rc;
             }

@@ -19,6 +19,7 @@
 #include "core/utf8.h"
 #include "data/cells.h"
 #include "data/dataset.h"
+#include "data/dmprims.h"
 #include "data/hooks.h"
 #include "fileio/cmd/preserve.h"
 #include "fileio/dta/dta.h"
@@ -289,6 +290,8 @@ int32_t sub_restore(cmd_ctx& ctx)
     if (rc) {
         out_level_scope lv(OUT_ERROR);
         out_ovtx("unable to restore snapshot due to insufficient memory; try {cmd:discard} first\n");
+        // The snapshot is more than the limits now allow: what raises them.
+        dm_limit_more_note(rc);
         out_flush();
         return rc;
     }

@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/par.h"
 #include "core/strutil.h"
+#include "data/dataset.h"
 #include "fileio/text/sheet_scan.h"
 #include "fileio/text/utf16_sniff.h"
 #include "unicode/encoding_conv.h"
@@ -468,7 +469,16 @@ int32_t io_import_delimited(const char* path, const io_import_opts& o, io_inshee
     // The cells typed as the parts are read.
     io_sheet_typing typing(store, o.split);
     if (int32_t rc = split(f, path, o, &table, &err, true, typing.visit())) {
-        if (!err.message.empty()) say(err.message, rc);
+        if (rc == 103 && !err.message.empty()) {
+            // A record of as many fields as the limit on variables: how the
+            // limit is raised follows the refusal, before the line it names.
+            const size_t eol = err.message.find('\n');
+            say(err.message.substr(0, eol), rc);
+            err_more_vars(ds_maxvar);
+            if (eol != std::string::npos) say(err.message.substr(eol + 1), rc);
+        } else if (!err.message.empty()) {
+            say(err.message, rc);
+        }
         return rc;
     }
     if (table.not_numbers > 0) {

@@ -8,6 +8,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/tokenizer.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -44,13 +45,11 @@ int32_t io_input_obs(const int32_t* vars, int32_t n, int64_t obs, const vl_set**
         if (ds_N > before) ds_trunc_obs(ds_current, before);
     };
     for (;;) {
-        char num[24];
-        snprintf(num, sizeof num, "%3lld", static_cast<long long>(obs));
-        uint8_t saved = out_set_level(OUT_TEXT);
-        out_text_nomore(num);
-        out_level = saved;
+        // Each line read for the observation is prompted with its number,
+        // the empty and comment lines the reader passes over too.
+        const prompt_number_scope numbers(obs, 0, true);
         if (engine_hooks.exec_next_line(1, 0)) {
-            saved = out_set_level(OUT_TEXT);
+            const uint8_t saved = out_set_level(OUT_TEXT);
             out_newline();
             out_level = saved;
             drop_added();

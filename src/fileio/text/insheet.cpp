@@ -785,7 +785,16 @@ int32_t plan(io_sheet_reader* r, const io_insheet_opts& opts, sheet_memory* m, s
         *p = sheet_plan{};
         m->parts.clear();
         if (int32_t rc = io_sheet_rewind(r)) return rc;
-        if (int32_t rc = scan(r, opts, p)) return rc;
+        if (int32_t rc = scan(r, opts, p)) {
+            // A line of as many fields as the limit on variables: how the
+            // limit is raised follows the refusal.
+            if (rc == 103) {
+                err_rc(103);
+                err_more_vars(static_cast<uint32_t>(opts.maxvar));
+                *printed = true;
+            }
+            return rc;
+        }
         if (r->quotes & 1) quote_line = r->quote_line;
     } else if (m->quotes & 1) {
         const char* data = m->bytes.data();

@@ -1,8 +1,11 @@
 // Class definitions, member declarations, values, and the class and _cls
 // commands with their subcommands.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/events.h"
@@ -214,11 +217,21 @@ int32_t cls_find_class(cls_key* out, const char* name)
     return 0;
 }
 
+namespace {
+// The class files being loaded, outermost first.
+std::vector<std::string> classes_loading;
+}  // namespace
+
 int32_t cls_load_class(const char* name_in)
 {
     std::string name = name_in;
     int32_t rc = cls_builtin_class(name.c_str());
     if (rc) return rc == -1 ? 0 : rc;
+    // A class whose file is loading now is not loaded again from inside
+    // that load (the search for a member program of the class that failed
+    // to load, as it goes, would run the file a second time and, after a
+    // Break, wait on it again).
+    if (std::find(classes_loading.begin(), classes_loading.end(), name) != classes_loading.end()) return 0;
     {
         // A class with no file along the search path cannot be had; the
         // caller says so in its own words.
@@ -234,7 +247,9 @@ int32_t cls_load_class(const char* name_in)
     cls_nesting = 0;
     uint8_t mode = prog_class_mode;
     prog_class_mode = 1;
+    classes_loading.push_back(name);
     rc = exec_autoload(name.c_str(), "class", 0);
+    classes_loading.pop_back();
     prog_class_mode = mode;
     cls_nesting = nesting;
     memcpy(cmd_line, line.c_str(), line.size() + 1);
@@ -595,6 +610,8 @@ int32_t parse_block(block_kind kind, cls_key cls, const std::string& first, std:
             if (cmd_exit_pending) break;
             if (exec_next_line(1, 0)) {
                 if (err) return err;
+                // The input ended for a Break: the block ends with Break.
+                if (break_flag) return 1;
                 return cmd_in_program ? 0 : 612;
             }
             if (!err && cmd_executing)

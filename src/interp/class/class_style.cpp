@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/events.h"
 #include "core/missing.h"
 #include "core/output.h"
 #include "core/settings.h"
@@ -173,7 +174,7 @@ int32_t set_style(const std::string& text)
     bool fallback = false;
     if (cls_array_last(styles) < 0) {
         rc = call_with("_populate_stylenames", cls_cur_object, "");
-        if (rc > 0) return 0;
+        if (rc > 0) return break_flag ? 1 : 0;
         if (rc < 0) fallback = true;
     }
     if (!fallback) {
@@ -188,15 +189,18 @@ int32_t set_style(const std::string& text)
             if (rc == 0 && t && *t) result = apply_named(t, styles, refs);
         }
     }
+    // Whatever failed on the way is passed over, but a Break ends the
+    // command as Break: the style is not looked for further.
+    if (break_flag) return 1;
     if (result == -1 && name != "scheme") set_style("scheme");
-    return 0;
+    return break_flag ? 1 : 0;
 }
 
 int32_t fn_new(const std::string&)
 {
     call_with("setstyle", cls_cur_object, "");
     cls_ret_clear();
-    return 0;
+    return break_flag ? 1 : 0;
 }
 
 int32_t fn_setstyle(const std::string& args)

@@ -609,37 +609,40 @@ void by_groups::read_ahead(int64_t o)
 {
     const int64_t n = std::min<int64_t>(AHEAD_OBS, static_cast<int64_t>(ds_N) - o + 1);
     const int64_t slices = par_slices(n, AHEAD_SLICE);
-    ahead_.resize(static_cast<size_t>(nvars * AHEAD_OBS));
     slice_starts_.resize(static_cast<size_t>(slices));
     // An observation starts a group where one of the variables differs from
     // the observation before (as a number: the same groups as comparing
-    // each with the group's first value).
+    // each with the group's first value). Each slice reads its values a
+    // short run at a time.
     par_for(n, AHEAD_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
         std::vector<int64_t>& starts = slice_starts_[static_cast<size_t>(slice)];
         starts.clear();
-        double before[AHEAD_VARS];
-        for (int32_t i = 0; i < nvars; ++i) {
-            const auto v = static_cast<uint32_t>(vars[i]);
-            double* x = ahead_.data() + i * AHEAD_OBS;
-            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o + lo), static_cast<int32_t>(hi - lo), x + lo);
-            before[i] = lo > 0 ? ds_get_num(ds_current, v, static_cast<uint32_t>(o + lo - 1)) : x[lo];
-        }
-        if (nvars == 1) {
-            const double* x = ahead_.data();
-            double prev = before[0];
-            for (int64_t k = lo; k < hi; ++k) {
-                if (!(x[k] == prev)) starts.push_back(o + k);
-                prev = x[k];
+        constexpr int32_t RUN = 512;
+        double run[AHEAD_VARS][RUN], before[AHEAD_VARS];
+        for (int32_t i = 0; i < nvars; ++i)
+            before[i] = ds_get_num(ds_current, static_cast<uint32_t>(vars[i]),
+                                   static_cast<uint32_t>(lo > 0 ? o + lo - 1 : o + lo));
+        for (int64_t r = lo; r < hi; r += RUN) {
+            const auto len = static_cast<int32_t>(std::min<int64_t>(RUN, hi - r));
+            for (int32_t i = 0; i < nvars; ++i)
+                ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o + r), len, run[i]);
+            if (nvars == 1) {
+                double prev = before[0];
+                for (int32_t k = 0; k < len; ++k) {
+                    if (!(run[0][k] == prev)) starts.push_back(o + r + k);
+                    prev = run[0][k];
+                }
+                before[0] = prev;
+                continue;
             }
-            return;
-        }
-        for (int64_t k = lo; k < hi; ++k) {
-            bool same = true;
-            for (int32_t i = 0; i < nvars; ++i) {
-                const double x = ahead_[static_cast<size_t>(i * AHEAD_OBS + k)];
-                same = same && x == (k > lo ? ahead_[static_cast<size_t>(i * AHEAD_OBS + k - 1)] : before[i]);
+            for (int32_t k = 0; k < len; ++k) {
+                bool same = true;
+                for (int32_t i = 0; i < nvars; ++i) {
+                    same = same && run[i][k] == before[i];
+                    before[i] = run[i][k];
+                }
+                if (!same) starts.push_back(o + r + k);
             }
-            if (!same) starts.push_back(o + k);
         }
     });
     ends_.clear();
@@ -678,7 +681,11 @@ void by_groups::enter(int64_t at)
 {
     bool numeric = data_fixed && nvars <= AHEAD_VARS;
     for (int32_t i = 0; numeric && i < nvars; ++i) numeric = ds_is_numeric(ds_typ[vars[i] - 1]);
-    const int64_t end = numeric ? end_ahead(at) : group_end(at, vars, nvars);
+    set_group(at, numeric ? end_ahead(at) : group_end(at, vars, nvars));
+}
+
+void by_groups::set_group(int64_t at, int64_t end)
+{
     first = at;
     last = end;
     last_group = end >= static_cast<int64_t>(ds_N);
@@ -708,13 +715,60 @@ bool by_groups::next(int32_t* rc)
         stop_rc = *rc = break_flag;
         return false;
     }
-    enter(at);
+    step_in();
+    return true;
+}
+
+void by_groups::step_in()
+{
+    enter(last + 1);
     exec_group_prologue();
+    block_range();
+}
+
+void by_groups::block_range() const
+{
     // The range a replayed parse leaves in the block.
     syn_block* b = &cmd_dispatch_block;
     b->has_in = 1;
     b->in_first = static_cast<int32_t>(first);
     b->in_last = static_cast<int32_t>(last);
+}
+
+bool by_groups::next_many(int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges)
+{
+    if (!next(rc)) return false;
+    ranges->emplace_back(first, last);
+    if (headers && out_threshold <= OUT_TEXT) return true;
+    // The steps next() takes between two groups, but for the header.
+    int64_t taken = last - first + 1;
+    while (taken < most && !last_group && !break_flag) {
+        by_state.mode = 2;
+        out_level = OUT_TEXT;
+        int64_t at = last + 1;
+        size_t c = next_end_;
+        if (data_fixed && at >= ahead_first_ && at <= ahead_last_ && c < ends_.size() && ends_[c] >= at &&
+            (c == 0 || ends_[c - 1] < at)) {
+            // The ends read ahead are the next groups' in turn: each is
+            // stepped into as enter() finds it, the group's state set for
+            // the last of them.
+            int64_t end = at;
+            for (; c < ends_.size() && taken < most && !break_flag; ++c) {
+                end = ends_[c];
+                ranges->emplace_back(at, end);
+                taken += end - at + 1;
+                at = end + 1;
+                exec_group_prologue();
+            }
+            next_end_ = c;
+            set_group(ranges->back().first, end);
+            block_range();
+            continue;
+        }
+        step_in();
+        ranges->emplace_back(first, last);
+        taken += last - first + 1;
+    }
     return true;
 }
 

@@ -24,6 +24,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct cmd_ctx;
@@ -66,6 +67,15 @@ struct by_groups {
     // last, or the next could not start (*rc then its header's code or the
     // Break flag).
     bool next(int32_t* rc);
+    // For a command that needs nothing of a group but its range and shows
+    // nothing between groups: steps into the groups that follow the one
+    // just run, as next() steps into each when the command runs it without
+    // fault, until about `most` observations are stepped over, the groups
+    // end or Break is pressed, and appends each one's first and last
+    // observation to *ranges; the last of them is left the group being
+    // run. Where the prefix shows the groups' headers, one group at a
+    // time. false (*rc set) as next() says it for the first.
+    bool next_many(int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges);
 
     // Set by a command that changes no data while it runs the groups: the
     // by variables' values are then read many observations ahead, not
@@ -84,13 +94,19 @@ struct by_groups {
     void enter(int64_t first);
 
 private:
-    std::vector<double> ahead_;  // the values read ahead, one run per by variable
-    int64_t ahead_first_ = 0, ahead_last_ = -1;
+    int64_t ahead_first_ = 0, ahead_last_ = -1;  // the observations whose group ends are found
     std::vector<int64_t> ends_;  // the last observations of the groups among them
     std::size_t next_end_ = 0;       // the one after the end last given
     std::vector<std::vector<int64_t>> slice_starts_;
     void read_ahead(int64_t o);
     int64_t end_ahead(int64_t at);
+    // next()'s steps into the group after the one just run, past the
+    // header and the Break check.
+    void step_in();
+    // The group first..end becomes the one being run; block_range gives
+    // the dispatcher's block its range.
+    void set_group(int64_t first, int64_t end);
+    void block_range() const;
 };
 
 // The groups the prefix offers to the command it is about to dispatch;

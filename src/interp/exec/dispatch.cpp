@@ -7,9 +7,11 @@
 #include <ctime>
 #include <string>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/memory.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/output_stream.h"
 #include "core/results.h"
 #include "core/settings.h"
@@ -656,6 +658,9 @@ namespace {
 
 int32_t dispatch(line_word* word)
 {
+    // A command run while a reader of numbered lines waits (one the
+    // interface runs at the prompt) numbers none of the lines it reads.
+    const prompt_number_scope unnumbered;
     if (prologue_done) prologue_done = false;
     else command_prologue();
     // A command run in full may change the estimation results in place.
@@ -1136,13 +1141,8 @@ void report_line_end(bool timed, const clock_reading& start)
         if (!timed) return;
         out_text("r;");
     } else {
-        if (cmd_rc == 1) {
-            out_level = OUT_ERROR;
-            out_sync_class();
-            if (out_current) out_stream_reset_lines_shown(out_current);
-            out_ovtx("{hline 2}Break{hline 2}\n");
-            out_level = OUT_INFORM;
-        }
+        if (cmd_rc == 1) err_break_note();
+        out_level = OUT_INFORM;
         out_sync_class();
         out_ovtxf("{search r(%d), local:r(%d);}", cmd_rc, cmd_rc);
         if (!timed) {

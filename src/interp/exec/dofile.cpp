@@ -18,6 +18,7 @@
 #include "core/numparse.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/sandbox.h"
 #include "core/startup.h"
 #include "core/tokenizer.h"
@@ -137,6 +138,8 @@ int exec_next_line(int program_lines, int interactive)
                 prog_cur_count = obj_user_length(prog_cur);
             }
             if (prog_cur_line >= prog_cur_count) return 1;
+            prompt_number_show_unprompted();
+            prompt_number_advance();
             program_line(prog_cur_line++);
             if (set_trace) exec_trace_line(0);
         } else {

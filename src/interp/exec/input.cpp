@@ -12,6 +12,7 @@
 #include "core/memory.h"
 #include "core/output.h"
 #include "core/output_stream.h"
+#include "core/prompt_number.h"
 #include "core/startup.h"
 #include "core/strutil.h"
 #include "core/tokenizer.h"
@@ -439,6 +440,7 @@ void input_prompt(int newline)
     uint8_t saved = out_set_level(OUT_COMMAND);
     if (newline) out_newline();
     if (out_current) out_stream_reset_lines_shown(out_current);
+    prompt_number_show();
     out_text(cmd_prompt_text);
     prompt_stream = out_current;
     prompt_mark = out_write_serial();
@@ -553,6 +555,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
     if (r) {
         int n = input_read_dofile_line(cmd_line, r, max_len, cmd_delimit_mode, &r->at_end);
         cmd_input_ended = r->at_end;
+        prompt_number_advance();
         return n;
     }
 
@@ -611,6 +614,7 @@ int input_read_line(int max_len, int from_dofile, int newline)
     }
     cmd_line[len] = 0;
     cmd_input_ended = 0;
+    prompt_number_advance();
     // The interface hears that the engine has the line before its echo,
     // whose output may let the interface's events run: what waits for the
     // engine to be idle with nothing queued must not take the line as run.

@@ -13,6 +13,7 @@
 #include "core/memory.h"
 #include "core/object_store.h"
 #include "core/output.h"
+#include "core/prompt_number.h"
 #include "core/results.h"
 #include "core/settings.h"
 #include "core/strutil.h"
@@ -146,14 +147,12 @@ public:
             balance_ = prog_brace_balance(line);
             first_ = nullptr;
         } else {
-            if (out_threshold <= 2 && !cmd_in_program) {
-                uint8_t saved = out_set_level(OUT_TEXT);
-                char num[16];
-                snprintf(num, sizeof num, "%3d", count() + 1);
-                out_text_nomore(num);
-                out_level = saved;
-            }
-            if (exec_next_line(1, 0)) {
+            // Every line read has its number, the lines the reader passes
+            // over too: the numbers count what was typed.
+            prompt_number_scope numbers(count() + passed_ + 1, 1, false);
+            const int ended = exec_next_line(1, 0);
+            if (numbers.lines_read() > 1) passed_ += static_cast<int32_t>(numbers.lines_read() - 1);
+            if (ended) {
                 // The console's reader ends the prompt's line itself at the
                 // end of its input; a do-file's does not.
                 if (exec_current_reader()) {
@@ -182,6 +181,7 @@ private:
     const char* first_;
     bool brace_;
     int balance_ = 0;
+    int32_t passed_ = 0;  // lines read and not stored (empty, comments)
     int32_t used_ = 0;
     std::vector<int32_t> offsets_;
 };

@@ -10,6 +10,7 @@
 #include "core/mem_alloc.h"
 #include "core/numparse.h"
 #include "core/output.h"
+#include "core/par.h"
 #include "core/strutil.h"
 
 namespace {
@@ -46,15 +47,37 @@ int32_t rng_lcg_draw()
     return lcg_value(lcg_state / 2147483646.0 * lcg_width + 0.5);
 }
 
+namespace {
+
+// The multiplier of k steps, 68969^k modulo 2^31 (formed modulo 2^32, of
+// which 2^31 is a factor).
+uint32_t lcg_power(int64_t k)
+{
+    uint32_t result = 1, base = 68969u;
+    for (auto e = static_cast<uint64_t>(k); e; e >>= 1) {
+        if (e & 1) result *= base;
+        base *= base;
+    }
+    return result & 2147483647u;
+}
+
+}  // namespace
+
 void rng_lcg_draws(int32_t* out, int64_t n)
 {
-    uint32_t state = static_cast<uint32_t>(lcg_state);
+    if (n <= 0) return;
+    const auto start = static_cast<uint32_t>(lcg_state);
     const double width = lcg_width;
-    for (int64_t i = 0; i < n; ++i) {
-        state = (state * 68969u) & 2147483647u;
-        out[i] = lcg_value(static_cast<int32_t>(state) / 2147483646.0 * width + 0.5);
-    }
-    lcg_state = static_cast<int32_t>(state);
+    // A slice starts from the state the draws before it leave, found by its
+    // multiplier: the draws are the same on any number of threads.
+    par_for(n, int64_t{1} << 16, [&](int64_t, int64_t lo, int64_t hi) {
+        uint32_t state = (start * lcg_power(lo)) & 2147483647u;
+        for (int64_t i = lo; i < hi; ++i) {
+            state = (state * 68969u) & 2147483647u;
+            out[i] = lcg_value(static_cast<int32_t>(state) / 2147483646.0 * width + 0.5);
+        }
+    });
+    lcg_state = static_cast<int32_t>((start * lcg_power(n)) & 2147483647u);
 }
 
 int32_t sortseed_value() { return lcg_state; }

@@ -2,6 +2,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/missing.h"
@@ -123,7 +124,7 @@ __attribute__((target("avx512f"))) uint32_t read_groups_avx512(const char* rec, 
     const __m512d zero = _mm512_setzero_pd(), one = _mm512_set1_pd(1.0), sys = _mm512_set1_pd(MV_SYS);
     const uint64_t ahead = 32 * stride;
     for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
         if (mark) {
             __mmask8 in = 0xff;
             for (size_t j = 0; j < K; ++j) {
@@ -146,6 +147,47 @@ __attribute__((target("avx512f"))) uint32_t read_groups_avx512(const char* rec, 
     return i;
 }
 
+// Four records' columns into their blocks at element at_i, cell(j) the
+// four values of column j: with mark, the weights from the cells (a record
+// with a missing cell is out, its columns 0); without, the weights in w
+// say which records are in.
+template <class Cell>
+__attribute__((target("avx2"), always_inline)) inline void put_four(size_t K, const double* ctr, double* vals,
+                                                                    size_t len, double* w, bool mark, uint32_t at_i,
+                                                                    const Cell& cell)
+{
+    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), sys = _mm256_set1_pd(MV_SYS);
+    if (mark) {
+        __m256d in = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+        for (size_t j = 0; j < K; ++j) {
+            const __m256d v = cell(j);
+            in = _mm256_and_pd(in, _mm256_cmp_pd(v, sys, _CMP_LT_OQ));
+            _mm256_storeu_pd(vals + j * len + at_i, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j])));
+        }
+        _mm256_storeu_pd(w + at_i, _mm256_and_pd(in, one));
+        if (_mm256_movemask_pd(in) != 0xf)
+            for (size_t j = 0; j < K; ++j) {
+                double* x = vals + j * len + at_i;
+                _mm256_storeu_pd(x, _mm256_and_pd(in, _mm256_loadu_pd(x)));
+            }
+        return;
+    }
+    const __m256d in = _mm256_cmp_pd(_mm256_loadu_pd(w + at_i), zero, _CMP_NEQ_UQ);
+    for (size_t j = 0; j < K; ++j)
+        _mm256_storeu_pd(vals + j * len + at_i, _mm256_and_pd(in, _mm256_sub_pd(cell(j), _mm256_set1_pd(ctr[j]))));
+}
+
+// Column j of four records stride bytes apart from base, gathered.
+struct gathered_cells {
+    const char* base;
+    const int32_t* offs;
+    __m256i at;
+    __attribute__((target("avx2"))) __m256d operator()(size_t j) const
+    {
+        return _mm256_i64gather_pd(reinterpret_cast<const double*>(base + offs[j]), at, 1);
+    }
+};
+
 // As read_groups_avx512, four records to a vector.
 __attribute__((target("avx2"))) uint32_t read_groups_avx2(const char* rec, uint64_t stride, uint32_t i, uint32_t end,
                                                           size_t K, const int32_t* offs, const double* ctr,
@@ -154,33 +196,85 @@ __attribute__((target("avx2"))) uint32_t read_groups_avx2(const char* rec, uint6
 {
     const auto s = static_cast<int64_t>(stride);
     const __m256i at = _mm256_set_epi64x(3 * s, 2 * s, s, 0);
-    const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), sys = _mm256_set1_pd(MV_SYS);
     const uint64_t ahead = 32 * stride;
     for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-        for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
         for (uint32_t h = 0; h < 8; h += 4) {
             const char* base = rec + h * stride;
-            const uint32_t at_i = i + h;
-            if (mark) {
-                __m256d in = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-                for (size_t j = 0; j < K; ++j) {
-                    const __m256d v = _mm256_i64gather_pd(reinterpret_cast<const double*>(base + offs[j]), at, 1);
-                    in = _mm256_and_pd(in, _mm256_cmp_pd(v, sys, _CMP_LT_OQ));
-                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j])));
+            put_four(K, ctr, vals, len, w, mark, i + h, gathered_cells{base, offs, at});
+        }
+    }
+    return i;
+}
+
+// The cells the reader takes lie in a window of whole doubles of each
+// record: from the lowest offset, every one a multiple of 8 bytes on, the
+// window at most WINDOW_MAX doubles.
+constexpr size_t WINDOW_MAX = 16;
+struct cell_window {
+    int32_t from = 0;              // byte offset of the window in a record
+    int32_t doubles = 0;           // its length
+    int32_t at[64] = {};           // the window's double of column j
+};
+
+bool window_of(size_t K, const int32_t* offs, cell_window* win)
+{
+    if (K == 0 || K > 64) return false;
+    int32_t lo = offs[0], hi = offs[0];
+    for (size_t j = 1; j < K; ++j) {
+        lo = std::min(lo, offs[j]);
+        hi = std::max(hi, offs[j]);
+    }
+    if (static_cast<size_t>(hi - lo) / 8 + 1 > WINDOW_MAX) return false;
+    for (size_t j = 0; j < K; ++j) {
+        if ((offs[j] - lo) % 8 != 0) return false;
+        win->at[j] = (offs[j] - lo) / 8;
+    }
+    win->from = lo;
+    win->doubles = (hi - lo) / 8 + 1;
+    return true;
+}
+
+// Column j of four records, turned into columns already.
+struct turned_cells {
+    const double (*col)[4];
+    const int32_t* at;
+    __attribute__((target("avx2"))) __m256d operator()(size_t j) const { return _mm256_load_pd(col[at[j]]); }
+};
+
+// As read_groups_avx2, where the cells lie in a window of whole doubles:
+// four records' windows are read as rows of four doubles (the last row
+// only as far as the window reaches) and turned into columns in the
+// registers, in place of a gather per column.
+__attribute__((target("avx2"))) uint32_t read_groups_window_avx2(const char* rec, uint64_t stride, uint32_t i,
+                                                                 uint32_t end, size_t K, const cell_window& win,
+                                                                 const double* ctr, double* vals, size_t len, double* w,
+                                                                 bool mark, const int32_t* offs, const char* run_end)
+{
+    const uint64_t ahead = 32 * stride;
+    const int32_t tiles = (win.doubles + 3) / 4;
+    // The lanes of the last tile that lie in the window.
+    const int32_t tail = win.doubles - 4 * (tiles - 1);
+    const __m256i last_lanes = _mm256_set_epi64x(tail > 3 ? -1 : 0, tail > 2 ? -1 : 0, tail > 1 ? -1 : 0, -1);
+    alignas(32) double col[WINDOW_MAX][4];
+    for (; i + 8 <= end; i += 8, rec += 8 * stride) {
+        acc_prefetch_group(rec + ahead, stride, K, offs, run_end);
+        for (uint32_t h = 0; h < 8; h += 4) {
+            const char* base = rec + h * stride + win.from;
+            for (int32_t t = 0; t < tiles; ++t) {
+                __m256d r[4];
+                for (int k = 0; k < 4; ++k) {
+                    const auto* p = reinterpret_cast<const double*>(base + k * stride + 32 * t);
+                    r[k] = t + 1 < tiles ? _mm256_loadu_pd(p) : _mm256_maskload_pd(p, last_lanes);
                 }
-                _mm256_storeu_pd(w + at_i, _mm256_and_pd(in, one));
-                if (_mm256_movemask_pd(in) != 0xf)
-                    for (size_t j = 0; j < K; ++j) {
-                        double* x = vals + j * len + at_i;
-                        _mm256_storeu_pd(x, _mm256_and_pd(in, _mm256_loadu_pd(x)));
-                    }
-            } else {
-                const __m256d in = _mm256_cmp_pd(_mm256_loadu_pd(w + at_i), zero, _CMP_NEQ_UQ);
-                for (size_t j = 0; j < K; ++j) {
-                    const __m256d v = _mm256_i64gather_pd(reinterpret_cast<const double*>(base + offs[j]), at, 1);
-                    _mm256_storeu_pd(vals + j * len + at_i, _mm256_and_pd(in, _mm256_sub_pd(v, _mm256_set1_pd(ctr[j]))));
-                }
+                const __m256d a = _mm256_unpacklo_pd(r[0], r[1]), b = _mm256_unpackhi_pd(r[0], r[1]);
+                const __m256d c = _mm256_unpacklo_pd(r[2], r[3]), d = _mm256_unpackhi_pd(r[2], r[3]);
+                _mm256_store_pd(col[4 * t], _mm256_permute2f128_pd(a, c, 0x20));
+                if (4 * t + 1 < win.doubles) _mm256_store_pd(col[4 * t + 1], _mm256_permute2f128_pd(b, d, 0x20));
+                if (4 * t + 2 < win.doubles) _mm256_store_pd(col[4 * t + 2], _mm256_permute2f128_pd(a, c, 0x31));
+                if (4 * t + 3 < win.doubles) _mm256_store_pd(col[4 * t + 3], _mm256_permute2f128_pd(b, d, 0x31));
             }
+            put_four(K, ctr, vals, len, w, mark, i + h, turned_cells{col, win.at});
         }
     }
     return i;
@@ -257,6 +351,9 @@ bool acc_vector_reader() { return has_avx512() || has_avx2(); }
 uint32_t acc_read_groups(const char* rec, uint64_t stride, uint32_t i, uint32_t end, size_t K, const int32_t* offs,
                          const double* ctr, double* vals, size_t len, double* w, bool mark, const char* run_end)
 {
+    cell_window win;
+    if (has_avx2() && window_of(K, offs, &win))
+        return read_groups_window_avx2(rec, stride, i, end, K, win, ctr, vals, len, w, mark, offs, run_end);
     if (has_avx512()) return read_groups_avx512(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
     if (has_avx2()) return read_groups_avx2(rec, stride, i, end, K, offs, ctr, vals, len, w, mark, run_end);
     return i;

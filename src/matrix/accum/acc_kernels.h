@@ -40,5 +40,21 @@ double acc_wsq(const double* e, const double* w, int64_t n);
 // element it stopped at (i itself where the processor lacks the vector
 // form, which leaves the work to the caller's loop).
 bool acc_vector_reader();
+
+// Asks for the cells the reader takes from the eight records at rec
+// (stride bytes apart, none at or past run_end) ahead of their reading: the
+// whole records where that is fewer cache lines than the k cells at offs in
+// each, else the line of each of those cells. A wide record (a small
+// dataset's records keep room for many variables) then costs a few
+// requests, not one for each of its lines.
+inline void acc_prefetch_group(const char* rec, uint64_t stride, size_t k, const int32_t* offs, const char* run_end)
+{
+    if (stride <= 64 * k) {
+        for (const char* q = rec; q < rec + 8 * stride && q < run_end; q += 64) __builtin_prefetch(q);
+        return;
+    }
+    for (const char* r = rec; r < rec + 8 * stride && r < run_end; r += stride)
+        for (size_t j = 0; j < k; ++j) __builtin_prefetch(r + offs[j]);
+}
 uint32_t acc_read_groups(const char* rec, uint64_t stride, uint32_t i, uint32_t end, size_t K, const int32_t* offs,
                          const double* ctr, double* vals, size_t len, double* w, bool mark, const char* run_end);

@@ -178,8 +178,7 @@ void acc_read_slice(const acc_sample& d, int64_t o0, int32_t len, acc_slice& p, 
                     i = to;
                 }
                 for (; i + 8 <= end; i += 8, rec += 8 * stride) {
-                    for (const char* q = rec + ahead; q < rec + ahead + 8 * stride && q < run_end; q += 64)
-                        __builtin_prefetch(q);
+                    acc_prefetch_group(rec + ahead, stride, K, p.offs.data(), run_end);
                     if (mark_now) {
                         for (uint32_t t = 0; t < 8; ++t) w[i + t] = present(rec + t * stride);
                         ds_encode_num_cells(mtype, 8, w + i, const_cast<char*>(rec) + moff, stride);

@@ -1,7 +1,9 @@
 #include "matrix/est/est_table.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -216,9 +218,19 @@ void est_coef_stats(bool eform, double crit, double df, double b, double v, est_
 
 double est_crit_value(double level, double df)
 {
+    // Refits (a bootstrap, a simulation) ask for the same value again and
+    // again, and the t quantile is dearer than a small fit's arithmetic:
+    // the last one is kept.
+    static struct {
+        double level = -1, df = 0, value = 0;
+    } last;
+    if (std::bit_cast<uint64_t>(level) == std::bit_cast<uint64_t>(last.level) &&
+        std::bit_cast<uint64_t>(df) == std::bit_cast<uint64_t>(last.df))
+        return last.value;
     const double a = 1 - level / 100;
-    if (df < 0) return dist_invnormal(1 - a / 2);
-    return dist_invttail(a / 2, df);
+    const double value = df < 0 ? dist_invnormal(1 - a / 2) : dist_invttail(a / 2, df);
+    last = {level, df, value};
+    return value;
 }
 
 void est_tab_top()

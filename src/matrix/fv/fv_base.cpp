@@ -209,10 +209,11 @@ int32_t fv_merge_levels(fv_fvar* f, const int32_t* vals, const uint8_t* flags, i
 
 int32_t fv_apply_char_bases(fv_toc* t, int check)
 {
-    std::vector<char> buf(static_cast<size_t>(dm_char_limit()) + 1);
+    std::vector<char> buf;  // as long as a characteristic may be, once one is read
     for (int32_t i = 0; i < t->nfvars; ++i) {
         fv_fvar* f = t->fvars[i];
         if (f->base_mode != FVB_DEFAULT) continue;
+        if (buf.empty()) buf.resize(static_cast<size_t>(dm_char_limit()) + 1);
         const char* owner = (ds_nam && f->typed_var >= 1 && static_cast<uint32_t>(f->typed_var) <= ds_K)
                                 ? ds_nam + 129 * (f->typed_var - 1)
                                 : obj_name(f);

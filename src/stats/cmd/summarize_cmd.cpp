@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/errors.h"
@@ -348,6 +349,19 @@ int32_t cmd_summarize(cmd_ctx& ctx)
     if (groups && !detail && unshown && plain_rows) {
         stat_summ_quiet_groups quiet(rows, o.meanonly);
         groups->data_fixed = true;
+        if (!b->has_if && !s.weighted) {
+            // Each group's sample is its range: the groups are taken many
+            // at a time.
+            constexpr int64_t MANY_OBS = int64_t{1} << 14;
+            std::vector<std::pair<int64_t, int64_t>> ranges;
+            ranges.emplace_back(std::max<int64_t>(1, b->in_first), std::min<int64_t>(ds_N, b->in_last));
+            do {
+                rc = quiet.add_whole_groups(ranges);
+                ranges.clear();
+            } while (groups->next_many(&rc, MANY_OBS, &ranges));
+            const int32_t post_rc = quiet.post();
+            return rc ? rc : post_rc;
+        }
         do {
             s.first = std::max<int64_t>(1, b->in_first);
             s.last = std::min<int64_t>(ds_N, b->in_last);

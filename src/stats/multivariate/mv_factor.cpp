@@ -144,6 +144,27 @@ int32_t mv_factor_ml_eval(ml_settings* s, const double* psi, double* f, double* 
     return 0;
 }
 
+int32_t mv_factor_ml_at_solution(mv_factor_spec* rec, ml_settings* s, const double* psi, double* g, double* H)
+{
+    // The maximiser's last evaluation may have been a trial point: the
+    // loadings and the boundary flag are those of the solution. A
+    // uniqueness within reach of a bound counts when the criterion still
+    // falls towards it, also where the Hessian gives that uniqueness no
+    // step of its own (a loading of 1 leaves its row of the approximation
+    // near 0).
+    const double best = rec->best;
+    const int32_t evals = rec->evals;
+    double f = 0;
+    rec->evals = 1;
+    const int32_t rc = mv_factor_ml_eval(s, psi, &f, g, H, 2);
+    rec->best = best;
+    rec->evals = evals;
+    if (rc) return rc;
+    for (int32_t i = 0; i < mld.p; ++i)
+        if ((psi[i] < 2e-5 && g[i] > 0) || (1 - psi[i] < 2e-5 && g[i] < 0)) rec->boundary = 1;
+    return 0;
+}
+
 void mv_factor_adjusted_note(int32_t m)
 {
     out_level_scope lv(OUT_TEXT);
@@ -273,6 +294,7 @@ int32_t mv_factor_ml(mv_factor_spec* rec, ml_settings* s, int64_t n, bool random
     }
     psi = psibest;
     if (int32_t rc = run(s->log, psi)) return rc;
+    if (int32_t rc = mv_factor_ml_at_solution(rec, s, psi.data(), g.data(), H.data())) return rc;
 
     // Loadings from the last evaluation: Psi^1/2 Omega diag(sqrt(theta - 1)).
     const int32_t m = mld.m;

@@ -48,6 +48,11 @@ int32_t mv_factor_ml_eval(ml_settings* s, const double* psi, double* f, double* 
 // One maximisation from psi; 0, a positive code, or -1 when the number of
 // factors was lowered and the caller must start again.
 int32_t mv_factor_ml_fit(bool log, mv_factor_spec* rec, ml_settings* s, double* psi, double* g, double* H);
+// The evaluation at the solution psi of a maximisation, which leaves its
+// eigen-decomposition for the loadings and sets the boundary flag when a
+// uniqueness lies at a bound (within 2e-5 of 0 or 1) with the criterion
+// falling beyond it. 0 or a code.
+int32_t mv_factor_ml_at_solution(mv_factor_spec* rec, ml_settings* s, const double* psi, double* g, double* H);
 // The maximum-likelihood branch of the fit after the common preparation:
 // n is the number of observations of the command's range; *multiple says
 // whether the verification runs found differing maxima. 0 or a code.

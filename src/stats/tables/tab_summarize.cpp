@@ -608,79 +608,75 @@ int32_t stat_summarize_table(const std::vector<stat_summ_row>& rows, const stat_
 // and follow one another, and one read of many cells costs far less than
 // one read per group.
 struct row_window {
-    std::vector<double> x;
+    static constexpr int32_t AHEAD = 4096;  // a block at least
+    uint32_t var = 0;
     int64_t first = 0, last = -1;  // the observations held
+    double x[AHEAD];
 
+    // The values of variable v at o .. o + len - 1, len at most a block.
     const double* at(uint32_t v, int64_t o, int32_t len)
     {
-        constexpr int64_t AHEAD = 8192;
-        if (o < first || o + len - 1 > last) {
-            const int64_t n = std::min<int64_t>(std::max<int64_t>(len, AHEAD), static_cast<int64_t>(ds_N) - o + 1);
-            x.resize(static_cast<size_t>(n));
-            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), static_cast<int32_t>(n), x.data());
+        if (v != var || o < first || o + len - 1 > last) {
+            const int64_t n = std::min<int64_t>(AHEAD, static_cast<int64_t>(ds_N) - o + 1);
+            ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), static_cast<int32_t>(n), x);
+            var = v;
             first = o;
             last = o + n - 1;
         }
-        return x.data() + (o - first);
+        return x + (o - first);
     }
 };
 
 namespace {
 
-// One group's sums as table_pass takes them: the same blocks from the
-// group's first observation, combined in the same order. The last row's
-// results, and in *ticks the units of Break polling the table would have
-// counted for it.
-table_stats quiet_group_stats(const std::vector<stat_summ_row>& rows, bool meanonly, const stat_summ_sample& s,
-                              std::vector<row_window>& windows, table_acc& acc, int64_t* ticks)
+// One numeric variable's sums over a group's sample as table_pass takes
+// them: the same blocks from the group's first observation, combined in
+// the same order, into acc.
+void group_row_sums(uint32_t v, bool squares, const stat_summ_sample& s, row_window& window, table_acc& acc)
 {
-    const bool squares = !meanonly;
-    const bool all_kept = s.keep.empty();
     const int64_t nb = par_slices(range_count(s), EXPR_BLOCK_OBS);
-    size_t R = 0;
-    table_stats last;
     double xs[EXPR_BLOCK_OBS], ws[EXPR_BLOCK_OBS];
-    for (size_t k = 0; k < rows.size(); ++k) {
-        acc.reset();
-        const auto v = static_cast<uint32_t>(rows[k].var);
-        if (!ds_is_string(ds_typ[v - 1])) {
-            ++R;
-            for (int64_t b = 0; b < nb; ++b) {
-                const int64_t o = s.first + b * EXPR_BLOCK_OBS;
-                const int32_t len = expr_block_length(o, s.last);
-                const auto at = static_cast<size_t>(o - s.first);
-                const uint8_t* keep = all_kept ? nullptr : s.keep.data() + at;
-                const double* wv = s.weighted ? s.weight.data() + at : nullptr;
-                const double* x = column_run(v, o, len);
-                if (!x) x = windows[k].at(v, o, len);
-                if (!keep && !wv && len < 64) {
-                    // A short block: the counted values copied out cost less
-                    // than counting them first; with none missing the copy
-                    // is the block itself.
-                    const int32_t m = counted_values(x, nullptr, nullptr, len, xs, ws);
-                    acc.add(stat_summ_block_sums(m == len ? x : xs, nullptr, m, squares), squares);
-                } else {
-                    acc.add(plain_block_sums(x, keep, wv, len, squares, xs, ws), squares);
-                }
-            }
+    for (int64_t b = 0; b < nb; ++b) {
+        const int64_t o = s.first + b * EXPR_BLOCK_OBS;
+        const int32_t len = expr_block_length(o, s.last);
+        const auto at = static_cast<size_t>(o - s.first);
+        const uint8_t* keep = s.keep.empty() ? nullptr : s.keep.data() + at;
+        const double* wv = s.weighted ? s.weight.data() + at : nullptr;
+        const double* x = column_run(v, o, len);
+        if (!x) x = window.at(v, o, len);
+        if (!keep && !wv && len < 64) {
+            // A short block: counted values are copied out only when one
+            // is missing.
+            const bool whole = stat_summ_count_valid(x, len) == len;
+            const int32_t m = whole ? len : counted_values(x, nullptr, nullptr, len, xs, ws);
+            acc.add(stat_summ_block_sums(whole ? x : xs, nullptr, m, squares), squares);
+        } else {
+            acc.add(plain_block_sums(x, keep, wv, len, squares, xs, ws), squares);
         }
-        last = table_row_stats(acc, s.weighted, s.kind, meanonly);
     }
-    // Break is polled as the table polls it, counting a unit per block.
-    *ticks = nb > 0 && R == 0 ? 1 : nb;
-    return last;
 }
 
+// The units of Break polling the table counts for a group of n
+// observations: one per block, one in all when no row has sums.
+int64_t group_ticks(int64_t n, bool sums)
+{
+    const int64_t nb = par_slices(n, EXPR_BLOCK_OBS);
+    return nb > 0 && !sums ? 1 : nb;
+}
+
+bool row_has_sums(const stat_summ_row& r) { return !ds_is_string(ds_typ[r.var - 1]); }
+
 // Groups of all their observations and no weights wait until this many
-// observations are waiting, then have their sums taken on the threads,
-// each slice of groups with windows of its own.
+// observations (or groups) are waiting, then have their sums taken on the
+// threads, a slice of groups of about QUIET_SLICE_OBS observations each.
 constexpr int64_t QUIET_BATCH_OBS = int64_t{1} << 20;
+constexpr size_t QUIET_BATCH_GROUPS = size_t{1} << 15;
 constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 16;
 
 }  // namespace
 
 struct stat_summ_quiet_groups::state {
-    std::vector<row_window> windows;  // one per row
+    row_window window;
     table_acc acc;
     bool have = false;  // a group was added
     table_stats last;   // the last row of the last group added
@@ -692,7 +688,6 @@ struct stat_summ_quiet_groups::state {
 stat_summ_quiet_groups::stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly)
     : rows_(rows), meanonly_(meanonly), st_(std::make_unique<state>())
 {
-    st_->windows.resize(rows.size());
 }
 
 stat_summ_quiet_groups::~stat_summ_quiet_groups() = default;
@@ -702,22 +697,34 @@ int32_t stat_summ_quiet_groups::flush()
     state& st = *st_;
     const auto n = static_cast<int64_t>(st.waiting.size());
     if (n == 0) return break_flag;
-    // Slices of about QUIET_SLICE_OBS observations.
+    const bool squares = !meanonly_;
+    const bool sums = std::any_of(rows_.begin(), rows_.end(), row_has_sums);
     const int64_t grain = std::max<int64_t>(1, n * QUIET_SLICE_OBS / std::max<int64_t>(st.waiting_obs, 1));
     std::vector<table_stats> lasts(static_cast<size_t>(par_slices(n, grain)));
     std::vector<int64_t> ticks(lasts.size(), 0);
+    // A slice takes its groups a row at a time; the last row's sums of its
+    // last group are what it leaves.
     par_for(n, grain, [&](int64_t slice, int64_t lo, int64_t hi) {
-        std::vector<row_window> windows(rows_.size());
+        row_window window;
         table_acc acc;
         stat_summ_sample s;
-        int64_t t = 0, all = 0;
+        int64_t all = 0;
         for (int64_t g = lo; g < hi; ++g) {
-            s.first = st.waiting[static_cast<size_t>(g)].first;
-            s.last = st.waiting[static_cast<size_t>(g)].second;
-            lasts[static_cast<size_t>(slice)] = quiet_group_stats(rows_, meanonly_, s, windows, acc, &t);
-            all += t;
+            const auto& [first, last] = st.waiting[static_cast<size_t>(g)];
+            all += group_ticks(last - first + 1, sums);
         }
         ticks[static_cast<size_t>(slice)] = all;
+        for (const stat_summ_row& r : rows_) {
+            acc.reset();
+            if (!row_has_sums(r)) continue;
+            for (int64_t g = lo; g < hi; ++g) {
+                acc.reset();
+                s.first = st.waiting[static_cast<size_t>(g)].first;
+                s.last = st.waiting[static_cast<size_t>(g)].second;
+                group_row_sums(static_cast<uint32_t>(r.var), squares, s, window, acc);
+            }
+        }
+        lasts[static_cast<size_t>(slice)] = table_row_stats(acc, false, 0, meanonly_);
     });
     int64_t all = 0;
     for (int64_t t : ticks) all += t;
@@ -738,11 +745,20 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
     if (s.keep.empty() && !s.weighted) {
         st_->waiting.emplace_back(s.first, s.last);
         st_->waiting_obs += std::max<int64_t>(range_count(s), 1);
-        return st_->waiting_obs >= QUIET_BATCH_OBS ? flush() : 0;
+        return st_->waiting_obs >= QUIET_BATCH_OBS || st_->waiting.size() >= QUIET_BATCH_GROUPS ? flush() : 0;
     }
     if (int32_t rc = flush()) return rc;
-    int64_t ticks = 0;
-    const table_stats last = quiet_group_stats(rows_, meanonly_, s, st_->windows, st_->acc, &ticks);
+    // The table's sums of each row, the last row's results kept.
+    table_acc& acc = st_->acc;
+    bool sums = false;
+    for (const stat_summ_row& r : rows_) {
+        acc.reset();
+        if (!row_has_sums(r)) continue;
+        sums = true;
+        group_row_sums(static_cast<uint32_t>(r.var), !meanonly_, s, st_->window, acc);
+    }
+    const table_stats last = table_row_stats(acc, s.weighted, s.kind, meanonly_);
+    const int64_t ticks = group_ticks(range_count(s), sums);
     if (ticks > 0) {
         poll_counter += static_cast<int32_t>(std::min<int64_t>(ticks, INT32_MAX) - 1);
         util_poll_tick();
@@ -751,6 +767,16 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
     st_->have = !rows_.empty();
     st_->last = last;
     return 0;
+}
+
+int32_t stat_summ_quiet_groups::add_whole_groups(const std::vector<std::pair<int64_t, int64_t>>& groups)
+{
+    if (groups.empty()) return 0;
+    // The groups follow one another, each of one observation at least.
+    st_->waiting.insert(st_->waiting.end(), groups.begin(), groups.end());
+    st_->waiting_obs += std::max<int64_t>(groups.back().second - groups.front().first + 1,
+                                          static_cast<int64_t>(groups.size()));
+    return st_->waiting_obs >= QUIET_BATCH_OBS || st_->waiting.size() >= QUIET_BATCH_GROUPS ? flush() : 0;
 }
 
 int32_t stat_summ_quiet_groups::post()

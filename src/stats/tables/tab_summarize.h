@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The row labels of a table whose rows are factor-variable columns or
@@ -91,6 +92,10 @@ public:
     // 0, or the Break code (the group then counts for nothing). Rows under
     // time-series operators are the table's alone.
     int32_t add_group(const stat_summ_sample& s);
+    // Groups of all their observations without weights, each a first and
+    // last observation, in observation order: the same as add_group for
+    // each in turn.
+    int32_t add_whole_groups(const std::vector<std::pair<int64_t, int64_t>>& groups);
     // 0, or the Break code of the groups still waiting.
     int32_t post();
 

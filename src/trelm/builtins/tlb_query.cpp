@@ -250,20 +250,20 @@ std::span<const tlb_row> tlb_core_rows()
         {"args", 38, tlb_args, 1, 1, 0, 0},
         // Errors, exits and versions.
         {"exit", 5, tlb_exit, 0, 0, 0, 1},
-        {"error", 6, tlb_error, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"error", 6, tlb_error, 1, 1, 1, 1},
         {"_error", 7, tlb__error, 0, 0, 1, 2},
         {"orvelversion", 39, tlb_orvelversion, 1, 1, 0, 0},
         {"orveluserversion", 40, tlb_orveluserversion, 1, 1, 0, 0},
         {"orvelsetversion", 41, tlb_orvelsetversion, 0, 0, 0, 1},
         // Constructors, reshaping and in-place resets.
-        {"I", 16, tlb_I, 1, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"I", 16, tlb_I, 1, 0, 1, 2},
         {"J", 3, tlb_J, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"J2", 17, tlb_J2, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+        {"J2", 17, tlb_J2, 0, 0, 3, 3},
         {"diagonal", 18, tlb_diagonal, 4, 4, 1, 1},
-        {"rowshape", 19, tlb_rowshape, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"colshape", 20, tlb_colshape, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"rowshape", 19, tlb_rowshape, 0, 0, 2, 2},
+        {"colshape", 20, tlb_colshape, 0, 0, 2, 2},
         {"missingof", 21, tlb_missingof, 0, 1, 1, 1},
-        {"_fillmissing", 22, tlb__fillmissing, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"_fillmissing", 22, tlb__fillmissing, 0, 0, 1, 1},
         {"swap", 24, tlb_swap, 0, 0, 2, 2},
     };
     return rows;

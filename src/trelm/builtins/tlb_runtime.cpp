@@ -203,12 +203,12 @@ std::span<const tlb_row> tlb_runtime_rows()
         {"setmore", 1553, tlb_setmore, 0, 0, 0, 1},
         {"setmoreonexit", 1554, tlb_setmoreonexit, 0, 0, 1, 1},
         {"sys_memory", 1555, tlb_sys_memory, 1, 0, 0, 0},
-        {"timer_clear", 1556, tlb_timer_clear, 0, 0, 0, 1, TLB_VIEWS_AS_ARRAYS},
-        {"timer_on", 1557, tlb_timer_on, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"timer_off", 1558, tlb_timer_off, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"timer_value", 1559, tlb_timer_value, 1, 3, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"_testflopin", 1560, tlb__testflopin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"_testflopout", 1561, tlb__testflopout, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"timer_clear", 1556, tlb_timer_clear, 0, 0, 0, 1},
+        {"timer_on", 1557, tlb_timer_on, 0, 0, 1, 1},
+        {"timer_off", 1558, tlb_timer_off, 0, 0, 1, 1},
+        {"timer_value", 1559, tlb_timer_value, 1, 3, 1, 1},
+        {"_testflopin", 1560, tlb__testflopin, 0, 0, 1, 1},
+        {"_testflopout", 1561, tlb__testflopout, 0, 0, 1, 1},
     };
     return rows;
 }

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/mem_alloc.h"
@@ -71,6 +73,7 @@
 #include "trelm/builtins/numeric/tlb_random.h"
 #include "trelm/builtins/tlb_runtime.h"
 #include "trelm/builtins/tlb_served.h"
+#include "trelm/builtins/tlb_view_args.h"
 #include "trelm/builtins/unicode/tlb_unicode.h"
 #include "trelm/builtins/xl/tlb_xl_builtins.h"
 #include "trelm/builtins/linalg/tlb_crmult.h"
@@ -162,12 +165,19 @@ struct bi_handler_table {
     {
         for (auto& f : fn) f = nullptr;
         for (int32_t i = 0; i < TL_BUILTIN_HANDLERS; ++i) fn[i] = tlb_null;
+        std::unordered_map<std::string_view, int32_t> numbers;
         for (bi_family family : bi_families)
             for (const tlb_row& r : family()) {
                 fn[r.number] = r.handler;
                 views_as_arrays[r.number] |= r.views;
                 if (!names[r.number]) names[r.number] = r.name;
+                numbers.emplace(r.name, r.number);
             }
+        // An argument that must be an array is never handed over as one: the
+        // handler sees the view and refuses it.
+        for (const tlb_view_rule& rule : tlb_view_rules())
+            if (auto at = numbers.find(rule.name); at != numbers.end())
+                views_as_arrays[at->second] &= ~tlb_view_array_bits(rule);
     }
 };
 const bi_handler_table bi_handlers;

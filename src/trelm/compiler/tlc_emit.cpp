@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/errors.h"
 #include "core/events.h"
 #include "core/output.h"
 #include "trelm/compiler/tlc_lexer.h"
@@ -178,12 +179,16 @@ void tlc_clear_break()
     break_parked = 0;
 }
 
-void tlc_compile_abort()
+void tlc_break_abort()
 {
-    if (tlc_compile_state != TLC_STATE_COMPILING) return;
-    {
+    if (err_reports_shown()) {
         out_level_scope level(OUT_ERROR);
         out_text("--Break--\n");
     }
     throw tlc_compile_failure{};
+}
+
+void tlc_compile_abort()
+{
+    if (tlc_compile_state == TLC_STATE_COMPILING) tlc_break_abort();
 }

@@ -95,3 +95,8 @@ void tlc_clear_break();
 // Called when a Break is pending: while a unit compiles it prints
 // "--Break--" and aborts the compile; otherwise it does nothing.
 void tlc_compile_abort();
+// Aborts the compile for a Break: "--Break--" at the error level where the
+// reports of lines show (inside a file loaded or run with only its errors
+// shown the Break is said by the line the user typed), then
+// tlc_compile_failure.
+[[noreturn]] void tlc_break_abort();

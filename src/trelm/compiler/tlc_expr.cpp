@@ -101,12 +101,7 @@ bool is_number(int32_t c) { return c == TLC_NUMBER || c == TLC_IMAGINARY; }
 void expr_poll_break()
 {
     if (poll_counter > 4) util_poll_events();
-    if (break_flag) {
-        if (tlc_compile_state == TLC_STATE_COMPILING) tlc_compile_abort();
-        out_level_scope level(OUT_ERROR);
-        out_text("--Break--\n");
-        throw tlc_compile_failure{};
-    }
+    if (break_flag) tlc_break_abort();
 }
 
 int32_t scratch_type(int eltype) { return tlc_simple_type(eltype, TL_O_MATRIX); }

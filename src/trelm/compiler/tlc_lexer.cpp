@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/tokenizer.h"
 #include "interp/syntax/names.h"
+#include "trelm/compiler/tlc_emit.h"
 
 tlc_lexer tlc_lex;
 bool tlc_this_is_name = false;
@@ -92,10 +93,7 @@ void set_text(const char* p, size_t n)
 // Pending Break: the compile stops with "--Break--".
 void honour_break()
 {
-    if (!break_flag) return;
-    out_level_scope level(OUT_ERROR);
-    out_text("--Break--\n");
-    throw tlc_compile_failure{};
+    if (break_flag) tlc_break_abort();
 }
 
 void poll_and_break()

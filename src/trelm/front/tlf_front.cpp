@@ -356,10 +356,7 @@ int32_t tl_front_block(cmd_ctx& ctx, bool colon)
                 if (rc) return rc;
                 continue;
             }
-            if (rc == 1) {
-                out_level_scope lvl(OUT_ERROR);
-                out_ovtx("{hline 2}Break{hline 2}\n");
-            }
+            if (rc == 1) err_break_note();
             if (rc) {
                 out_level_scope lvl(OUT_INFORM);
                 out_ovtxf("{search r(%d):r(%d);}\n", rc, rc);

@@ -549,19 +549,39 @@ bool vm_same_element(const tl_matrix* a, const tl_matrix* view, int64_t k)
     return x == c || (x != x && c != c) || memcmp(&x, &c, sizeof x) == 0;
 }
 
-// What the handler left in the stand-in goes back to its view; false when
-// it changed elements of an op.var view, whose cells take no writes.
-bool vm_give_back(const vm_stand_in& s)
+// The elements the handler changed in the stand-in, in place: those that
+// differ from the view's cells. Read before any stand-in goes back, so that
+// two views onto the same cells each see the cells as they were handed over.
+std::vector<int64_t> vm_changed(const vm_stand_in& s)
+{
+    std::vector<int64_t> changed;
+    const int64_t n = int64_t(s.array->u1) * s.array->u2;
+    for (int64_t k = 0; k < n; ++k)
+        if (!vm_same_element(s.array, s.view, k)) changed.push_back(k);
+    return changed;
+}
+
+bool vm_in_place(const vm_stand_in& s)
+{
+    const tl_matrix* a = s.array;
+    return a->cu3 == 0 && a->data == s.data && a->u1 == s.rows && a->u2 == s.cols && a->cu2 == s.type;
+}
+
+// What the handler left in the stand-in goes back to its view: the elements
+// changed in place to the view's cells, or a new value that the view
+// becomes; false when it changed elements of an op.var view, whose cells
+// take no writes.
+bool vm_give_back(const vm_stand_in& s, const std::vector<int64_t>& changed)
 {
     tl_matrix* a = s.array;
     tl_matrix* v = s.view;
-    if (a->cu3 == 0 && a->data == s.data && a->u1 == s.rows && a->u2 == s.cols && a->cu2 == s.type) {
-        // Changed in place: the changed elements go to the view's cells.
-        const int64_t n = int64_t(a->u1) * a->u2;
+    if (vm_in_place(s)) {
+        // A view passed twice that the other stand-in has made a value of
+        // already keeps that value.
+        if (v->cu3 == 0) return true;
         const bool writable = v->cu3 == TL_VIEW_RANGE || v->cu3 == TL_VIEW_LIST;
-        for (int64_t k = 0; k < n; ++k) {
-            if (vm_same_element(a, v, k)) continue;
-            if (!writable) return false;
+        if (!changed.empty() && !writable) return false;
+        for (const int64_t k : changed) {
             if (a->cu2 == TL_STRING) {
                 const void* e = static_cast<void* const*>(a->data)[k];
                 const std::string text(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e)));
@@ -628,8 +648,12 @@ void tl_call_builtin(int32_t h, int32_t m)
     // After a failure the arguments are still in their places: the views
     // take them back, so that a traceback and the release see them.
     const bool failed = tl_errcode != 0;
-    for (const vm_stand_in& s : in) {
-        if (!vm_give_back(s) && !tl_errcode) {
+    std::vector<std::vector<int64_t>> changed(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        if (vm_in_place(in[i])) changed[i] = vm_changed(in[i]);
+    for (size_t i = 0; i < in.size(); ++i) {
+        const vm_stand_in& s = in[i];
+        if (!vm_give_back(s, changed[i]) && !tl_errcode) {
             // What the built-in wrote for an op.var view has nowhere to go.
             static char name[TL_BUILTIN_NAME_ROOM];
             snprintf(name, sizeof name, "%s()", tl_builtin_names && tl_builtin_names[h] ? tl_builtin_names[h] : "");

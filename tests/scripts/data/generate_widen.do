@@ -36,3 +36,34 @@ assert z == -x
 describe
 summarize
 _dsasys history detail
+* A dataset read from a file lies as the file's records do, back to back:
+* its first new variable widens every record as it is computed. Records of
+* eleven doubles (88 bytes, whole words), then of eleven doubles and a byte
+* (89 bytes), in more blocks than they held before; the values before and
+* the new one, and the layout.
+drop _all
+set obs 100000
+forvalues j = 1/11 {
+    generate double x`j' = mod(_n * (7918 + `j'), 10007) / 97
+}
+save eleven, replace
+use eleven, clear
+_dsasys query data
+generate double z = x1 + x2
+assert z == x1 + x2
+forvalues j = 1/11 {
+    assert x`j' == mod(_n * (7918 + `j'), 10007) / 97
+}
+_dsasys query data
+drop z
+generate byte b = mod(_n, 3)
+save eleven, replace
+use eleven, clear
+_dsasys query data
+generate double w = x11 * b - x1 if b > 0
+assert w == cond(b > 0, x11 * b - x1, .)
+assert b == mod(_n, 3)
+forvalues j = 1/11 {
+    assert x`j' == mod(_n * (7918 + `j'), 10007) / 97
+}
+_dsasys query data

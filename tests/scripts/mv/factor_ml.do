@@ -1,4 +1,7 @@
-* maximum-likelihood factors of six variables built from two factors
+* maximum-likelihood factors of six variables built from two factors; R's
+* factanal(cbind(x1, x2, x3, x4, x5, x6), factors = 2, rotation = "none")
+* gives these loadings and uniquenesses to five places and the variances
+* 2.5938738, 1.8463320
 set obs 60
 generate double n = _n
 generate double f1 = sin(n)
@@ -26,6 +29,18 @@ factor_cmd8 x1-x6, ml nolog
 set seed 12345
 factor_cmd8 x1-x6, ml factors(2) protect(2) nolog notableout
 display r(protect_multiple)
+* iris, as R writes it: the petal length's uniqueness goes to its bound,
+* and the note under the tests says so. R's factanal(iris[, 1:4],
+* factors = 1, lower = 1e-7) stops it at its bound 1e-7, where
+* -75 * objective = -42.4630328; here it stops at 3.2e-7, where R's best
+* over the other three uniquenesses is -42.4630935
+insheet using ../../fixtures/journeys/iris.csv, comma clear double
+rename sepallength sl
+rename sepalwidth sw
+rename petallength pl
+rename petalwidth pw
+factor_cmd8 sl sw pl pw, ml factors(2)
+display %12.7f r(ll)
 * errors
 factor_cmd8 x1-x6, factors(7)
 factor_cmd8 x1-x6, ml tolerance(2)

@@ -80,3 +80,36 @@ quietly by g h: summarize x, meanonly
 same_last 620001/640000 x, meanonly
 by g h: summarize x if g >= 6, meanonly
 display r(N) " " r(mean)
+* Many small groups are stepped into many at a time and summed in batches
+* of many groups: r() is still the last group's, whatever group ends a
+* batch. Groups of two and three observations, y missing in some of them
+* and in the whole last one, a last group of one observation; then groups
+* of one observation each and one group of all.
+drop _all
+set obs 100000
+generate long g = floor(_n / 2.7)
+generate double x = mod(_n * 7919, 10007) / 3
+generate float y = cond(mod(_n, 11) < 3, ., mod(_n * 31, 17) / 7)
+replace y = . in -3/l
+generate str2 s = "ab"
+sort g
+quietly by g: summarize x y, meanonly
+same_last 100000/100000 x y, meanonly
+quietly by g: summarize y x
+same_last 100000/100000 y x
+quietly by g: summarize x s, meanonly
+same_last 100000/100000 x s, meanonly
+replace g = g[_n - 1] in l
+sort g
+quietly by g: summarize x y
+same_last 99998/100000 x y
+quietly by g: summarize y, meanonly
+same_last 99998/100000 y, meanonly
+display r(N) " " r(sum)
+generate long k = _n
+quietly bysort k: summarize x y
+same_last 100000/100000 x y
+generate byte one = 1
+quietly bysort one: summarize x y, meanonly
+same_last 1/100000 x y, meanonly
+display r(N) " " r(mean) " " r(min) " " r(max)

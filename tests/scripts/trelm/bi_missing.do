@@ -31,7 +31,7 @@ trelm: x = (1, 2 \ 3, 4); _replacevalues(x, (1, 0 \ 0, 1), (8 \ 9)); x
 trelm: x = (1, 2, 3); _replacevalues(x, (0, 1, 1), (4, 5, 6 \ 7, 8, 9))
 trelm: x = (1, 2, 3); _replacevalues(x, (0, 1), 1)
 trelm: x = (1, 2, 3); _replacevalues(x, (0, 1, 1), "a"); x
-* Views: counted through their cells; the edits change the cells they stand for
+* Views: counted through their cells; the edits, which change an array in place, refuse them
 set obs 4
 gen x = _n^2
 replace x = . in 4

@@ -27,7 +27,7 @@ trelm: _negate("a")
 set obs 3
 gen v = _n
 trelm: i=.; w=.; V=.; ov_view(V, ., "v"); minindex(V, -1, i, w); i
-* an output that is a view becomes the output, as a copy would
+* the outputs must be arrays: a view is refused
 trelm: minindex((1,2), 1, V, w); V, w, isview(V)
 trelm: V=.; ov_view(V, ., "v"); _negate(V)
 list v

@@ -13,7 +13,7 @@ trelm: C(1,"a")
 trelm: Re("a")
 trelm: Im("a")
 trelm: conj(&1)
-* Views: Re() gives the view back; conj(), Im() and C() read its cells
+* Views: Re() gives the view back; conj(), Im() and C() take arrays only
 set obs 3
 gen x = _n
 trelm: V=.; ov_view(V,.,"x"); Re(V)

@@ -151,7 +151,7 @@ d = __gsem_eval_noaux(2,2,1,1,0,0,lnf,(1\2),h)
 d = __gsem_eval_noaux(2,2,1,1,0,0,lnf,g,"h")
 lnf, g, h
 end
-* the survival ids count the columns of y, a view's as its copy's, and refuse strings
+* the survival ids count the columns of y, and refuse a view and strings
 trelm
 d = __gsem_eval_noaux(8,2,1,(2,0),0,0,lnf,g,h)
 Y = .
@@ -161,7 +161,7 @@ d = __gsem_eval_noaux(8,2,1,("2","0","1"),0,0,lnf,g,h)
 d = __gsem_eval_noaux(8,0,1,Y[1,],0,0,lnf,g,h)
 lnf
 end
-* an output that is a view takes the output, as a copy would
+* an output must be an array: a view is refused
 trelm
 L = .
 ov_view(L, 1, "t")

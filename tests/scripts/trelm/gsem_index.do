@@ -61,7 +61,7 @@ trelm: __gsem_XL(R,1,X,1,(1,1,1)\(1,1,1),L)
 trelm: __gsem_XL(R,1,X,1,(1,1,1),"L")
 trelm: __gsem_XL(R,(1,2),X,1,(1,1,1),L)
 trelm: R
-* The covariates may be a view onto the dataset, and so may the output (of the output's shape)
+* The covariates may be a view onto the dataset; the output may not
 set obs 2
 generate a = 2*_n - 1
 generate b = 2*_n

@@ -73,7 +73,7 @@ trelm: __gsem_predict_dens(27,1,1,(0,0),2,(0,0,0),o)
 trelm: __gsem_predict_dens(27,1,1,(0,0),4,(0,0),o)
 trelm: __gsem_predict_dens(27,1,1,(0,0),0,(0,0),o)
 trelm: o
-* The ancillary value may be read from a view, and so may a survival y
+* The ancillary value may be read from a view; a survival y, as any y, may not
 set obs 2
 generate double t = 2
 generate double v = 2

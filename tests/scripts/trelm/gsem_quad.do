@@ -58,7 +58,7 @@ trelm: __gsem_rescale(0,0,0,0,(0,0),s,e,l,v)
 trelm: __gsem_rescale(0,0,0,0,0,(0,0),e,l,v)
 trelm: __gsem_rescale(0,0,0,0,0,s,e,l,(0\0\0))
 trelm: __gsem_rescale(0,0,0,0,0,s,e,(0,0),v)
-* Outputs on the dataset: a view takes the values in its cells
+* Outputs must be arrays: a view onto the dataset is refused
 set obs 2
 generate double x = 1
 trelm: X = . ; ov_view(X,.,"x") ; __gsem_update_wgt(X,(0\0),(1\1),(1\1),1)

@@ -76,6 +76,6 @@ trelm: A = J(2,2,5) ; __gsem_ps_colprod1(A, 2, R, X, 1, .) ; A
 trelm: __gsem_ps_colprod1(A, 1, R, X, 3, 1)
 trelm: __gsem_ps_colprod1(A, 1, (1,9\1,1), X, 1, 1)
 trelm: __gsem_ps_colprod1(A, 1, R, X, 1, (1,1))
-* Targets may be views: the values go to their cells
+* Targets must be arrays: a view is refused, two views onto one variable too
 trelm: __gsem_colfill(V, 1, 0); V
 trelm: __gsem_sum_arg1(V, V); V

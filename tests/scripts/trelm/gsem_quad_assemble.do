@@ -40,7 +40,7 @@ trelm: __gsem_d2F_expr(H, 1, (1,2\3,4), ind)
 trelm: __gsem_d2F_expr(H, (1\1), (1,2), ind)
 trelm: __gsem_d2L_expr(H, 1, (1,2), (0\0))
 trelm: H
-* Outputs may be views
+* Outputs must be arrays: a view is refused
 set obs 2
 generate double x = 1
 trelm: X = . ; ov_view(X,.,"x") ; ind = 0 ; __gsem_exp_colsum(X, (0\0), ind)

@@ -71,7 +71,7 @@ trelm: _dvech_nogaps_tdist_u(1,1,5,0,J(1,1,0),J(1,1,0),0,J(1,0,0),J(1,0,0),E,0,J
 trelm: _dvech_nogaps_tdist_u(1,1,"5",0,J(1,1,0),J(1,1,0),0,J(1,0,0),J(1,0,0),E,0,J(1,0,0),J(1,0,0),Hh,(1),J(1,1,0),(0),(1),(1),o)
 trelm: _dvech_nogaps_tdist_u(-1,1,5,0,J(1,1,0),J(1,1,0),0,J(1,0,0),J(1,0,0),E,0,J(1,0,0),J(1,0,0),Hh,(1),J(1,1,0),(0),(1),(1),o)
 trelm: _dvech_nogaps_tdist_u(1,1,(5,5),0,J(1,1,0),J(1,1,0),0,J(1,0,0),J(1,0,0),E,0,J(1,0,0),J(1,0,0),Hh,(1),J(1,1,0),(0),(1),(1),o)
-* Scalars and matrices may be views
+* Scalars may be views, read through them; matrices may not
 set obs 1
 generate x = 1
 trelm: V=.; ov_view(V,1,1); o=J(1,1,0)

@@ -44,7 +44,7 @@ trelm: invsym((1,2,3\4,5,6))
 trelm: invsym(("a","b"\"c","d"))
 trelm: invsym((1,2\2,5)*1i)
 trelm: invsym(&A)
-* Views are read as their cells
+* A view is refused, as the matrix or as the order
 set obs 1
 generate x = 2
 trelm: V=.; ov_view(V,1,1)

@@ -40,7 +40,7 @@ trelm: LA_DGEHRD(.,.,2,A,.,tau,w,10,info)
 * LWORK below 1 or missing asks for the workspace size
 trelm: w=J(3,3,0); LA_DGEHRD(.,1,2,A,.,tau,w,0,info); rows(w), cols(w), w[1]>=2, info
 trelm: w=.; LA_DGEHRD(.,1,2,A,.,tau,w,-5,info); rows(w), cols(w), info
-* Outputs are made to shape, a view's as its copy's; functions are refused with the parameter line
+* Outputs are made to shape; a view or a function there is refused with the parameter line
 trelm: LA_DGEHRD(.,1,2,A,.,X,w,10,info)
 trelm: LA_DGEHRD(.,1,2,A,.,tau,X,10,info)
 trelm: LA_DGEHRD(.,1,2,A,.,tau,w,10,X)

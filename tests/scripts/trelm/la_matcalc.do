@@ -59,7 +59,7 @@ trelm: A=J(2,3,1); _diag(A,2-1i); A
 trelm: A=J(2,2,1); _diag(A,"a")
 trelm: A
 trelm: _diag(A,J(2,2,0))
-* Views onto the dataset take what is written into them
+* Matrices must be arrays: a view onto the dataset is refused, and its cells stay
 set obs 1
 generate x = 0
 trelm: V=.; ov_view(V,1,1); _diag(V,1)

@@ -23,7 +23,7 @@ set obs 4
 gen a = cond(_n == 1, 1, cond(_n == 2, 3, cond(_n == 3, 4, 8)))
 gen b = cond(_n == 1, 2, cond(_n == 2, 5, cond(_n == 3, 4, 1)))
 trelm: V = . ; ov_view(V,.,("a","b")) ; _cov_ms(V,m) == _cov_ms(X,m), _cov_ss(V,m,S) == G
-* Errors: weights of N + 1 rows or not real (a view is read as its cells); means and S of the wrong kind or size
+* Errors: weights of N + 1 rows, not real or a view; means and S of the wrong kind or size
 trelm: _cov_ms(X,J(5,1,1),m)
 trelm: _cov_ss(X,("a"\"b"\"c"\"d"),m,S)
 trelm: W = . ; ov_view(W,.,"a") ; _cov_ms(X,W,m)

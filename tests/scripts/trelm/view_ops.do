@@ -87,8 +87,8 @@ trelm: if (V) 1
 trelm: V # W
 trelm: W++
 trelm: ++V
-* ... but a built-in takes a view as its copy: I() of its value, rowshape()
-* of its cells, and _fillmissing() fills the cells
+* ... and a built-in whose argument must be an array refuses it: I(),
+* rowshape() and _fillmissing() stop with 3103, and the cells stay
 trelm: I(W)
 trelm: rowshape(M, 2)
 trelm: _fillmissing(V); V

@@ -364,29 +364,37 @@ private:
 // A new double's records widen and its cells are filled in the same pass,
 // on one thread or several: every record is filled once, from the old
 // values, for counts at and around the ends of the old and the new
-// segments, with and without variables before it, and over more than one
-// batch (Break is polled between batches). Records too wide for the
-// buffer move on their own and are left to the caller to fill.
+// segments, with and without variables before it, records of an odd
+// length and of whole words (eleven doubles, as a file's records lie when
+// read), and over more than one batch (Break is polled between batches).
+// Records too wide for the buffer move on their own and are left to the
+// caller to fill.
 TEST_F(SegmentsTest, WideningFillsTheNewCellsAsTheRecordsMove)
 {
     // 1m segments; with free_big 0 the records widen to just what they
     // need: 9 bytes (a double and a byte) hold 116508 a segment, 17 bytes
-    // 61680.
+    // 61680; 88 bytes (eleven doubles) 11915, 96 bytes 10922.
+    enum { NONE, DOUBLE_BYTE, ELEVEN_DOUBLES };
     const struct {
-        bool vars;
+        int vars;
         uint32_t obs;
         unsigned threads;
-    } cases[] = {{true, 116506, 3},  {true, 116507, 2}, {true, 116508, 8}, {true, 123358, 1}, {true, 123359, 3},
-                 {true, 123360, 8},  {true, 5, 8},      {true, 600000, 1}, {true, 600000, 3}, {true, 600000, 8},
-                 {false, 131071, 2}, {false, 131072, 8}, {false, 262144, 1}};
+    } cases[] = {{DOUBLE_BYTE, 116506, 3},  {DOUBLE_BYTE, 116507, 2},  {DOUBLE_BYTE, 116508, 8},
+                 {DOUBLE_BYTE, 123358, 1},  {DOUBLE_BYTE, 123359, 3},  {DOUBLE_BYTE, 123360, 8},
+                 {DOUBLE_BYTE, 5, 8},       {DOUBLE_BYTE, 600000, 1},  {DOUBLE_BYTE, 600000, 3},
+                 {DOUBLE_BYTE, 600000, 8},  {ELEVEN_DOUBLES, 10922, 2}, {ELEVEN_DOUBLES, 11916, 4},
+                 {ELEVEN_DOUBLES, 90000, 4}, {ELEVEN_DOUBLES, 90000, 1}, {NONE, 131071, 2},
+                 {NONE, 131072, 8},         {NONE, 262144, 1}};
     {
         for (const auto& c : cases) {
             par_set_threads(c.threads);
             SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.obs << " obs, vars " << c.vars);
             start([](dsadf* d) { d->tune.wid.free_big = 0; });
-            if (c.vars) {
+            if (c.vars == DOUBLE_BYTE) {
                 add_var(ST_DOUBLE);
                 add_var(ST_BYTE);
+            } else if (c.vars == ELEVEN_DOUBLES) {
+                for (int k = 0; k < 11; ++k) add_var(ST_DOUBLE);
             }
             add_obs(c.obs);
             const uint64_t packed = std::max<uint64_t>(ds->obs.lrec, 1);
@@ -413,7 +421,7 @@ TEST_F(SegmentsTest, WideningFillsTheNewCellsAsTheRecordsMove)
             EXPECT_TRUE(all_values_kept(ds.get()));
             ds->var.K = v;
             for (uint32_t o = 1; o <= c.obs; ++o) {
-                const double want = twice_plus_one::value(c.vars ? value_for(ST_DOUBLE, 1, o) : 0, o, c.vars);
+                const double want = twice_plus_one::value(c.vars ? value_for(ST_DOUBLE, 1, o) : 0, o, c.vars != NONE);
                 ASSERT_TRUE(same_bits(ds_get_num(ds.get(), v, o), want)) << o;
             }
             ds.reset();
@@ -421,9 +429,13 @@ TEST_F(SegmentsTest, WideningFillsTheNewCellsAsTheRecordsMove)
     }
     par_set_threads(0);
 
-    // 33 str2045 and a double: 67493 bytes a record.
-    start([](dsadf* d) { d->tune.wid.free_big = 0; });
-    for (int k = 0; k < 33; ++k) add_var(ST_STR_MAX);
+    // 129 str2045 and a double: 263813 bytes a record, more than a mover's
+    // buffer holds.
+    start([](dsadf* d) {
+        d->tune.wid.free_big = 0;
+        d->tune.dta.K_max = 200;
+    });
+    for (int k = 0; k < 129; ++k) add_var(ST_STR_MAX);
     add_obs(100);
     ASSERT_EQ(ds_repart(ds.get(), ds->obs.lrec), 0);
     ASSERT_EQ(ds_fsa_update(ds.get()), 0);
@@ -435,7 +447,7 @@ TEST_F(SegmentsTest, WideningFillsTheNewCellsAsTheRecordsMove)
     EXPECT_FALSE(filled);
     EXPECT_EQ(filler.batches(), 0);
     EXPECT_EQ(ds->obs.width, ds->obs.lrec);
-    ds->var.K = 33;
+    ds->var.K = 129;
     EXPECT_TRUE(map_is_right(ds.get()));
     EXPECT_TRUE(all_values_kept(ds.get()));
 }

@@ -15,6 +15,7 @@
 #include "core/events.h"
 #include "core/hooks.h"
 #include "core/missing.h"
+#include "core/par.h"
 #include "core/settings.h"
 #include "data/cells.h"
 #include "data/dataset.h"
@@ -41,6 +42,10 @@ struct test_rng {
         state = static_cast<int32_t>((static_cast<uint32_t>(state) * 68969u) & 2147483647u);
         return static_cast<int32_t>(state / 2147483646.0 * width + 0.5) + low;
     }
+    static void draw_many(int32_t* out, int64_t n)
+    {
+        for (int64_t i = 0; i < n; ++i) out[i] = draw();
+    }
 };
 
 class SortTest : public DataTest {
@@ -58,6 +63,8 @@ protected:
     {
         dm_sort_hooks = {};
         dm_sort_buffer_max = saved_buffer_max_;
+        dm_sort_leaf_min = saved_leaf_min_;
+        par_set_threads(0);
         gui_hooks.pump_events = nullptr;
         polltime = saved_polltime_;
         break_flag = break_parked = 0;
@@ -153,6 +160,7 @@ protected:
     static inline int polls_left = 0;
 
     uint64_t saved_buffer_max_ = dm_sort_buffer_max;
+    int64_t saved_leaf_min_ = dm_sort_leaf_min;
     int64_t saved_polltime_ = polltime;
 };
 
@@ -238,41 +246,67 @@ std::vector<double> tied_keys(size_t n, uint32_t seed, int distinct)
     return out;
 }
 
+// The ways the kernel may run, which must all give the model's order: on
+// one thread, or on four with ranges partitioned side by side down to a
+// few dozen positions and the draws taken in bulk.
+struct kernel_setup {
+    const char* what;
+    unsigned threads;
+    int64_t leaf_min;
+    bool bulk_draws;
+};
+constexpr kernel_setup kernel_setups[] = {{"one thread", 1, 4096, false},
+                                          {"four threads, short ranges, bulk draws", 4, 48, true}};
+
+void use_setup(const kernel_setup& k)
+{
+    par_set_threads(k.threads);
+    dm_sort_leaf_min = k.leaf_min;
+    dm_sort_hooks.rng_draws = k.bulk_draws ? test_rng::draw_many : nullptr;
+}
+
 // Ties come out exactly as the sort seed and the algorithm put them: the
 // kernel (keys extracted, iterative quicksort, records moved once) agrees
-// with the model for several sizes and seeds, and a second seed gives a
-// different order of ties.
+// with the model for several sizes and seeds, however it runs, and a second
+// seed gives a different order of ties.
 TEST_F(SortTest, TiesFollowTheSortSeed)
 {
     const struct {
         size_t n;
         int distinct;
         int32_t seed;
-    } cases[] = {{3, 2, 1001}, {7, 3, 1001}, {40, 4, 5}, {500, 7, 123456}, {3000, 50, 98765}, {3000, 2, 1001}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "n=" << c.n << " distinct=" << c.distinct << " seed=" << c.seed);
-        ds.reset();
-        ASSERT_TRUE(start_current(false));
-        const std::vector<double> keys = tied_keys(c.n, static_cast<uint32_t>(c.n * 7 + c.distinct), c.distinct);
-        const uint32_t k = num_var("k", keys);
-        const uint32_t id = id_var();
+    } cases[] = {{3, 2, 1001},     {7, 3, 1001},        {40, 4, 5},          {500, 7, 123456},
+                 {3000, 50, 98765}, {3000, 2, 1001},     {120000, 3, 1001},   {120000, 900, 77},
+                 {120000, 100000, 4242}};
+    for (const kernel_setup& setup : kernel_setups) {
+        use_setup(setup);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << setup.what << ": n=" << c.n << " distinct=" << c.distinct
+                                            << " seed=" << c.seed);
+            ds.reset();
+            ASSERT_TRUE(start_current(false));
+            const std::vector<double> keys = tied_keys(c.n, static_cast<uint32_t>(c.n * 7 + c.distinct), c.distinct);
+            const uint32_t k = num_var("k", keys);
+            const uint32_t id = id_var();
 
-        model<double> m;
-        for (size_t i = 0; i < c.n; ++i) m.a.push_back({keys[i], static_cast<int>(i + 1)});
-        test_rng::state = c.seed;
-        const std::vector<double> expected = m.sorted(static_cast<long>(c.n));
-        const int32_t after_model = test_rng::state;
+            model<double> m;
+            for (size_t i = 0; i < c.n; ++i) m.a.push_back({keys[i], static_cast<int>(i + 1)});
+            test_rng::state = c.seed;
+            const std::vector<double> expected = m.sorted(static_cast<long>(c.n));
+            const int32_t after_model = test_rng::state;
 
-        test_rng::state = c.seed;
-        ASSERT_EQ(sort_by({static_cast<int32_t>(k)}), 0);
-        EXPECT_EQ(nums(id), expected);
-        EXPECT_EQ(test_rng::state, after_model) << "the same draws";
-        EXPECT_TRUE(ascending(nums(k)));
+            test_rng::state = c.seed;
+            ASSERT_EQ(sort_by({static_cast<int32_t>(k)}), 0);
+            EXPECT_EQ(nums(id), expected);
+            EXPECT_EQ(test_rng::state, after_model) << "the same draws";
+            EXPECT_TRUE(ascending(nums(k)));
+        }
     }
 }
 
-// The same holds for several keys of mixed kinds and for the cycle-by-cycle
-// move that very large datasets use.
+// The same holds for several keys of mixed kinds (a string key as str# or
+// strL), for the cycle-by-cycle move that very large datasets use, and
+// stable sorts come out in the order of the keys and the position.
 TEST_F(SortTest, TiesOfSeveralKeysAndEitherWayOfMovingRecords)
 {
     const size_t n = 2000;
@@ -287,18 +321,35 @@ TEST_F(SortTest, TiesOfSeveralKeysAndEitherWayOfMovingRecords)
     test_rng::state = 77;
     const std::vector<double> expected = m.sorted(static_cast<long>(n));
 
-    for (const uint64_t buffer_max : {dm_sort_buffer_max, uint64_t{0}}) {
-        SCOPED_TRACE(buffer_max ? "through a buffer" : "along the cycles");
-        dm_sort_buffer_max = buffer_max;
-        ds.reset();
-        ASSERT_TRUE(start_current(false));
-        const uint32_t va = num_var("a", a, ST_BYTE);
-        const uint32_t vs = str_var("s", s, 3);
-        const uint32_t id = id_var();
-        test_rng::state = 77;
-        ASSERT_EQ(sort_by({static_cast<int32_t>(va), static_cast<int32_t>(vs)}), 0);
-        EXPECT_EQ(nums(id), expected);
-        EXPECT_EQ(sort_list(), (std::vector<int>{static_cast<int>(va), static_cast<int>(vs)}));
+    // Stable: the position is the last key, so the order is the one of the
+    // keys and the position.
+    std::vector<std::tuple<double, std::string, int>> keyed;
+    for (size_t i = 0; i < n; ++i) keyed.emplace_back(a[i], s[i], static_cast<int>(i + 1));
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<double> expected_stable;
+    for (const auto& t : keyed) expected_stable.push_back(std::get<2>(t));
+
+    for (const kernel_setup& setup : kernel_setups) {
+        use_setup(setup);
+        for (const uint64_t buffer_max : {saved_buffer_max_, uint64_t{0}}) {
+            for (const uint16_t stype : {uint16_t{3}, uint16_t{ST_STRL}}) {
+                for (const bool stable : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << setup.what << (buffer_max ? ", through a buffer" : ", along the cycles")
+                                                    << (stype == ST_STRL ? ", strL" : ", str3")
+                                                    << (stable ? ", stable" : ""));
+                    dm_sort_buffer_max = buffer_max;
+                    ds.reset();
+                    ASSERT_TRUE(start_current(false));
+                    const uint32_t va = num_var("a", a, ST_BYTE);
+                    const uint32_t vs = str_var("s", s, stype);
+                    const uint32_t id = id_var();
+                    test_rng::state = 77;
+                    ASSERT_EQ(sort_by({static_cast<int32_t>(va), static_cast<int32_t>(vs)}, stable), 0);
+                    EXPECT_EQ(nums(id), stable ? expected_stable : expected);
+                    EXPECT_EQ(sort_list(), (std::vector<int>{static_cast<int>(va), static_cast<int>(vs)}));
+                }
+            }
+        }
     }
 }
 

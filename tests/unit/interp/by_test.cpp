@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/events.h"
 #include "core/fmt.h"
@@ -12,7 +14,9 @@
 #include "data/sort.h"
 #include "data/strl.h"
 #include "interp/exec/dispatch.h"
+#include "interp/expr/expr_eval.h"
 #include "interp/syntax/names.h"
+#include "interp/syntax/syntax.h"
 #include "screen_fixture.h"
 
 namespace {
@@ -80,17 +84,37 @@ TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)
 // again for each group stops. In three groups, the second raises Break
 // (the run ends with the Break code, after the third group's header when
 // headers are shown) or fails (the run ends there, with its code); the
-// third is never run. The stand-in notes the groups it ran.
+// third is never run. The stand-in notes the groups it ran; it steps with
+// next(), or with next_many() a group at a time, which must be the same.
 bool stand_in_walks = false;
 bool stand_in_breaks = false;
+bool stand_in_many = false;
 std::string stand_in_ran;
+
+// The next group through next() or, with stand_in_many, next_many() taking
+// at most `most` observations: each range it gives goes to *ranges.
+bool step(by_groups* g, int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges)
+{
+    if (!stand_in_many) {
+        if (!g->next(rc)) return false;
+        ranges->emplace_back(g->first, g->last);
+        return true;
+    }
+    return g->next_many(rc, most, ranges);
+}
 
 int32_t walking_count(cmd_ctx& ctx)
 {
     int32_t rc;
+    std::vector<std::pair<int64_t, int64_t>> ranges{{ctx.group_first, ctx.group_last}};
     do {
-        const int64_t first = ctx.groups && stand_in_walks ? ctx.groups->first : ctx.group_first;
-        const int64_t last = ctx.groups && stand_in_walks ? ctx.groups->last : ctx.group_last;
+        EXPECT_EQ(ranges.size(), 1u);
+        const auto [first, last] = ranges.back();
+        ranges.clear();
+        if (ctx.groups && stand_in_walks) {
+            EXPECT_EQ(first, ctx.groups->first);
+            EXPECT_EQ(last, ctx.groups->last);
+        }
         const std::string range = "[" + std::to_string(first) + "-" + std::to_string(last) + "]";
         stand_in_ran += range;
         out_textf("%s\n", range.c_str());
@@ -99,7 +123,7 @@ int32_t walking_count(cmd_ctx& ctx)
             if (stand_in_breaks) break_flag = 1;
             else rc = 459;
         }
-    } while (stand_in_walks && ctx.groups && ctx.groups->next(&rc));
+    } while (stand_in_walks && ctx.groups && step(ctx.groups, &rc, 1, &ranges));
     return rc;
 }
 
@@ -112,9 +136,10 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
     command_stand_in walker("count", 3, walking_count);
     for (const char* line : {"bysort s g: count", "quietly bysort s g: count"}) {
         for (const bool breaks : {true, false}) {
-            std::string outs[2];
-            for (const bool walks : {false, true}) {
-                stand_in_walks = walks;
+            std::string outs[3];
+            for (const int walks : {0, 1, 2}) {
+                stand_in_walks = walks > 0;
+                stand_in_many = walks == 2;
                 stand_in_breaks = breaks;
                 stand_in_ran.clear();
                 std::string& out = outs[walks];
@@ -125,8 +150,10 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
                 break_flag = 0;
             }
             EXPECT_EQ(outs[0], outs[1]) << line;
+            EXPECT_EQ(outs[0], outs[2]) << line;
         }
     }
+    stand_in_many = false;
 }
 
 // A command that changes no data lets the groups be found from by values
@@ -135,17 +162,30 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
 // to a few thousand observations, the longest over the edge of a run read
 // ahead, +0 and -0 in one group, . and .a in two (the data marked as
 // sorted by both: the groups are the runs of equal values).
+// Taken many at a time (next_many, a few thousand observations a step),
+// they must be the same groups in the same order, the prefix's state that
+// of the last group given, and every group counted as a command.
 bool walker_fixes_data = false;
+int64_t walker_most = 0;
 
 int32_t range_walker(cmd_ctx& ctx)
 {
     int32_t rc = 0;
     if (ctx.groups) ctx.groups->data_fixed = walker_fixes_data;
+    std::vector<std::pair<int64_t, int64_t>> ranges{{ctx.group_first, ctx.group_last}};
+    bool stepped = false;
     do {
-        const int64_t first = ctx.groups ? ctx.groups->first : ctx.group_first;
-        const int64_t last = ctx.groups ? ctx.groups->last : ctx.group_last;
-        stand_in_ran += std::to_string(first) + "-" + std::to_string(last) + " ";
-    } while (ctx.groups && ctx.groups->next(&rc));
+        for (const auto& [first, last] : ranges)
+            stand_in_ran += std::to_string(first) + "-" + std::to_string(last) + " ";
+        if (ctx.groups) {
+            EXPECT_EQ(ranges.back().first, ctx.groups->first);
+            EXPECT_EQ(ranges.back().second, ctx.groups->last);
+            EXPECT_EQ(by_group_last, ctx.groups->last);
+            if (stepped) EXPECT_EQ(cmd_dispatch_block.in_last, ctx.groups->last);
+        }
+        ranges.clear();
+        stepped = true;
+    } while (ctx.groups && step(ctx.groups, &rc, walker_most, &ranges));
     return rc;
 }
 
@@ -173,18 +213,27 @@ TEST_F(ScreenTest, GroupsFoundFromValuesReadAheadAreTheGroupsOfTheData)
     const int32_t keys[] = {1, 2};
     dm_sort_list_set(keys, 2);
     command_stand_in walker("count", 3, range_walker);
-    std::string found[2];
-    for (const bool fixed : {false, true}) {
-        walker_fixes_data = fixed;
+    std::string found[4];
+    int32_t commands[4];
+    for (const int walk : {0, 1, 2, 3}) {
+        walker_fixes_data = walk != 0 && walk != 2;
+        stand_in_many = walk >= 2;
+        walker_most = 3000;
         stand_in_ran.clear();
+        const int32_t counter = cmd_counter;
         const std::string out = run_line("quietly by a b: count");
         EXPECT_EQ(cmd_rc, 0) << out;
-        found[fixed] = stand_in_ran;
+        found[walk] = stand_in_ran;
+        commands[walk] = cmd_counter - counter;
     }
-    EXPECT_EQ(found[0], found[1]);
+    for (const int walk : {1, 2, 3}) {
+        EXPECT_EQ(found[0], found[walk]) << walk;
+        EXPECT_EQ(commands[0], commands[walk]) << walk;
+    }
     EXPECT_NE(found[0].find(" 1000-1000 1001-1001 1002-1999 "), std::string::npos) << found[0];
     EXPECT_NE(found[0].find(" 4002-4101 "), std::string::npos) << found[0];
     walker_fixes_data = false;
+    stand_in_many = false;
 }
 
 }  // namespace

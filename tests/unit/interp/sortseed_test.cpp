@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#include "core/par.h"
 
 namespace {
 
@@ -82,25 +86,33 @@ TEST_F(SortSeed, WidthBeyondTheInt32Range)
     EXPECT_TRUE(high);
 }
 
-// Draws in bulk are the single draws, in order, and leave the same state.
+// Draws in bulk are the single draws, in order, and leave the same state,
+// on one thread or several: many draws are cut into slices, each starting
+// from the state the draws before it leave.
 TEST_F(SortSeed, BulkDrawsAreSingleDraws)
 {
     const int32_t ranges[][2] = {{0, 0}, {0, 1}, {5, 9}, {0, 999999}, {0, 2147483646}};
-    for (const auto& r : ranges) {
-        const int32_t high = r[1];
-        ASSERT_EQ(sortseed_set("31"), 0);
-        rng_lcg_range(r[0], high);
-        int32_t want[700];
-        for (int32_t& v : want) v = rng_lcg_draw();
-        const int32_t state = sortseed_value();
-        ASSERT_EQ(sortseed_set("31"), 0);
-        int32_t got[700];
-        rng_lcg_draws(got, 1);
-        rng_lcg_draws(got + 1, 0);
-        rng_lcg_draws(got + 1, 699);
-        EXPECT_EQ(sortseed_value(), state) << high;
-        for (int i = 0; i < 700; ++i) ASSERT_EQ(got[i], want[i]) << high << ": draw " << i;
+    constexpr int N = 300007;
+    std::vector<int32_t> want(N), got(N);
+    for (const unsigned threads : {1u, 4u}) {
+        par_set_threads(threads);
+        for (const auto& r : ranges) {
+            const int32_t high = r[1];
+            ASSERT_EQ(sortseed_set("31"), 0);
+            rng_lcg_range(r[0], high);
+            for (int32_t& v : want) v = rng_lcg_draw();
+            const int32_t state = sortseed_value();
+            ASSERT_EQ(sortseed_set("31"), 0);
+            std::fill(got.begin(), got.end(), -7);
+            rng_lcg_draws(got.data(), 1);
+            rng_lcg_draws(got.data() + 1, 0);
+            rng_lcg_draws(got.data() + 1, 699);
+            rng_lcg_draws(got.data() + 700, N - 700);
+            EXPECT_EQ(sortseed_value(), state) << high;
+            for (int i = 0; i < N; ++i) ASSERT_EQ(got[i], want[i]) << high << ": draw " << i << ", " << threads;
+        }
     }
+    par_set_threads(0);
 }
 
 TEST_F(SortSeed, SetFromText)

@@ -5,6 +5,7 @@
 // zeros and values far apart in size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -127,38 +128,62 @@ TEST_P(AccKernels, ResidualIsTheColumnsInOrder)
 
 TEST_P(AccKernels, RecordsIntoColumns)
 {
-    // Records of 3 doubles and a byte, 25 bytes apart, so that the cells
-    // lie unaligned; read both with the weights given and with the weights
-    // made from the cells (a missing cell takes its record out).
-    constexpr uint64_t stride = 25;
-    constexpr size_t K = 3, len = 43;  // five groups of eight and a tail
-    const int32_t offs[K] = {9, 1, 17};
-    const double ctr[K] = {1.5, 0.0, -2.0};
-    std::vector<char> recs(stride * len + 64);
-    const std::vector<double> vals = column(static_cast<int64_t>(K * len), 9, true);
-    for (size_t r = 0; r < len; ++r)
-        for (size_t j = 0; j < K; ++j) std::memcpy(recs.data() + r * stride + offs[j], &vals[r * K + j], sizeof(double));
-    for (bool mark : {false, true}) {
-        std::vector<double> w = weights(static_cast<int64_t>(len), true), cols(K * len, -7);
-        const std::vector<double> w0 = w;
-        const uint32_t to = acc_read_groups(recs.data(), stride, 0, len, K, offs, ctr, cols.data(), len, w.data(), mark,
-                                            recs.data() + stride * len);
-        if (!acc_vector_reader()) {
-            // The plain loops of the reader are the caller's.
-            EXPECT_EQ(to, 0u);
-            continue;
-        }
-        EXPECT_EQ(to, 40u);
-        for (size_t r = 0; r < to; ++r) {
-            double wr = w0[r];
-            if (mark) {
-                wr = 1;
-                for (size_t j = 0; j < K; ++j) wr = vals[r * K + j] < MV_SYS ? wr : 0;
-                EXPECT_EQ(w[r], wr) << "record " << r;
+    // Records with the cells unaligned, in another order than the columns,
+    // some doubles of their window unread: whole doubles apart within a
+    // window that takes one, two or four rows of four (the cells turned
+    // into columns in the registers), and apart by other distances or over
+    // a longer window (a gather per column). The records end where the
+    // last one's window ends, so that no read may pass it. Read both with
+    // the weights given and with the weights made from the cells (a
+    // missing cell takes its record out).
+    const struct {
+        uint64_t stride;
+        std::vector<int32_t> offs;
+    } layouts[] = {
+        {25, {9, 1, 17}},                                   // three doubles and a byte
+        {33, {1, 25}},                                      // a window of four doubles, two read
+        {41, {33, 1, 9, 17, 25}},                           // five
+        {97, {89, 1, 41, 73, 9, 57, 17, 33, 25, 81, 49, 65}}, // twelve, every one read
+        {129, {121, 1, 65}},                                // sixteen doubles, three read
+        {30, {0, 9, 20}},                                   // not whole doubles apart
+        {140, {0, 128}},                                    // a window of seventeen
+    };
+    constexpr size_t len = 43;  // five groups of eight and a tail
+    for (const auto& lay : layouts) {
+        const size_t K = lay.offs.size();
+        const int32_t* offs = lay.offs.data();
+        const uint64_t stride = lay.stride;
+        std::vector<double> ctr(K);
+        for (size_t j = 0; j < K; ++j) ctr[j] = j % 3 == 0 ? 0.0 : 1.5 * static_cast<double>(j) - 2.0;
+        const int32_t last_cell = *std::max_element(lay.offs.begin(), lay.offs.end());
+        std::vector<char> recs(stride * (len - 1) + static_cast<size_t>(last_cell) + sizeof(double));
+        const std::vector<double> vals = column(static_cast<int64_t>(K * len), 9, true);
+        for (size_t r = 0; r < len; ++r)
+            for (size_t j = 0; j < K; ++j) std::memcpy(recs.data() + r * stride + offs[j], &vals[r * K + j], sizeof(double));
+        for (bool mark : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "stride " << stride << ", " << K << " cells, "
+                                            << (mark ? "marking" : "weighted"));
+            std::vector<double> w = weights(static_cast<int64_t>(len), true), cols(K * len, -7);
+            const std::vector<double> w0 = w;
+            const uint32_t to = acc_read_groups(recs.data(), stride, 0, len, K, offs, ctr.data(), cols.data(), len,
+                                                w.data(), mark, recs.data() + recs.size());
+            if (!acc_vector_reader()) {
+                // The plain loops of the reader are the caller's.
+                EXPECT_EQ(to, 0u);
+                continue;
             }
-            for (size_t j = 0; j < K; ++j)
-                EXPECT_TRUE(same_bits(cols[j * len + r], wr != 0 ? vals[r * K + j] - ctr[j] : 0))
-                    << (mark ? "marking" : "weighted") << " record " << r << " column " << j;
+            EXPECT_EQ(to, 40u);
+            for (size_t r = 0; r < to; ++r) {
+                double wr = w0[r];
+                if (mark) {
+                    wr = 1;
+                    for (size_t j = 0; j < K; ++j) wr = vals[r * K + j] < MV_SYS ? wr : 0;
+                    EXPECT_EQ(w[r], wr) << "record " << r;
+                }
+                for (size_t j = 0; j < K; ++j)
+                    EXPECT_TRUE(same_bits(cols[j * len + r], wr != 0 ? vals[r * K + j] - ctr[j] : 0))
+                        << " record " << r << " column " << j;
+            }
         }
     }
 }

@@ -194,7 +194,7 @@ TEST_F(TlFrame, ReshapeTakesOverATemporary)
 }
 
 // Built-ins reading a view go through its accessors, or get an array of its
-// cells; those that change that array change the view's cells.
+// cells; an argument that must be an array refuses a view.
 class TlFrameViews : public TlFrame {
 protected:
     void SetUp() override
@@ -224,7 +224,7 @@ protected:
     ds_ptr ds;
 };
 
-TEST_F(TlFrameViews, ReadersUseTheCellsWritersChangeThem)
+TEST_F(TlFrameViews, ReadersUseTheCellsArraysOnlyRefuseThem)
 {
     outcome r = call(builtin_number("diagonal"), {view(2, 2)});
     ASSERT_EQ(r.code, 0);
@@ -252,23 +252,17 @@ TEST_F(TlFrameViews, ReadersUseTheCellsWritersChangeThem)
     EXPECT_EQ(r.code, -40);
     drain();
 
+    // An argument that must be an array refuses a view, before it is
+    // read or written: rowshape()'s matrix, _fillmissing()'s.
     r = call(builtin_number("rowshape"), {view(1, 4), real(1)});
-    ASSERT_EQ(r.code, 0);
-    EXPECT_EQ(r.v->cu3, 0);
-    EXPECT_EQ(parts(r.v), (std::vector<double>{-1, 10, -2, 20, -3, 30, -4, 40}));
+    EXPECT_EQ(r.code, 3103);
+    drain();
+    r = call(builtin_number("_fillmissing"), {view(2, 2)});
+    EXPECT_EQ(r.code, 3103);
     drain();
     for (uint32_t o = 1; o <= 4; ++o) {
         EXPECT_EQ(ds_get_num(ds.get(), 1, o), -double(o));
         EXPECT_EQ(ds_get_num(ds.get(), 2, o), 10.0 * o);
-    }
-    // Observations 2 and 3 are missing once filled through the view.
-    r = call(builtin_number("_fillmissing"), {view(2, 2)});
-    ASSERT_EQ(r.code, 0);
-    drain();
-    for (uint32_t o = 1; o <= 4; ++o) {
-        const bool filled = o == 2 || o == 3;
-        EXPECT_EQ(ds_get_num(ds.get(), 1, o), filled ? MV_SYS : -double(o)) << o;
-        EXPECT_EQ(ds_get_num(ds.get(), 2, o), filled ? MV_SYS : 10.0 * o) << o;
     }
 }
 

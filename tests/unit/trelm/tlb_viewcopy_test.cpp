@@ -1,426 +1,305 @@
-// Every built-in of the table gives for a view onto the dataset what it gives
-// for the view's copy. Each row is walked at the counts it allows: the
-// arity probe's search (tl_arity_probe.h) finds plain arguments its checks
-// accept, then every real or string argument is passed once as a view whose
-// cells hold those values and once as their copy, each run in a process of
-// its own from the same state. The two runs must agree on the error code,
-// what was printed, the result, every argument afterwards (a view read
-// through the dataset), the cells of the open workbooks and the files
-// written, read back. The open workbooks give the spreadsheet built-ins a
-// book and sheets to write to.
-#include <dirent.h>
-#include <fcntl.h>
-#include <ftw.h>
+// Every built-in of the language's own families takes a view onto the
+// dataset as its view rule says (tl_viewcopy_walk.h): as its copy, or
+// refused with 3103 before anything is written. The world of every call:
+// the dataset and books of the walk, two handles (0 and 1) open for
+// reading and writing on a file of two lines, and a third (2) open for
+// reading on a saved matrix, and a folder old. The document and project built-ins, whose
+// handlers a higher layer serves, are walked in tests/unit/bridges.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "core/missing.h"
-#include "data/cells.h"
-#include "data/dataset.h"
-#include "fileio/xl/xl_book.h"
-#include "fileio/xl/xl_cell.h"
-#include "support/output_capture.h"
-#include "trelm/tl_arity_probe.h"
-#include "trelm/tl_view_fixture.h"
-#include "trelm/vm/tlv_view.h"
+#include "core/mem_alloc.h"
+#include "fileio/xl/xl_style.h"
+#include "interp/exec/dispatch.h"
+#include "trelm/builtins/files/tlb_handles.h"
+#include "trelm/builtins/tlb_served.h"
+#include "trelm/tl_viewcopy_walk.h"
 
 namespace {
 
-namespace ap = arity_probe;
-
-// Built-ins whose answer is the representation itself (a view is never a
-// temporary).
-const std::set<std::string> vc_representation = {"isview", "trelm_representation", "isfleeting"};
-
-// The workbooks the spreadsheet built-ins find: books 0 to 2, each with
-// sheets 0 to 2 (a real scalar argument is 1).
-constexpr int32_t VC_BOOKS = 3, VC_SHEETS = 3;
-
-// A range view of rows observations from the first over vars.
-tl_matrix* vc_view(int16_t type, std::initializer_list<int32_t> vars, int32_t rows)
-{
-    return range_view(type, std::vector<int32_t>(vars), 1, rows);
-}
-
-// The view whose cells hold what kind k of the probe holds (null for the
-// kinds no view can hold), over the dataset the fixture makes: c {1, 2},
-// m1 {2, 1}, m2 {1, 2} and s {"a", "b"}.
-tl_matrix* vc_view_of(int32_t k)
-{
-    switch (k) {
-    case 0: return vc_view(TL_REAL, {1}, 1);
-    case 1: return vc_view(TL_STRING, {4}, 1);
-    case 2: return vc_view(TL_REAL, {2, 3}, 2);
-    case 3: return vc_view(TL_REAL, {1}, 2);
-    case 4: return vc_view(TL_REAL, {3, 2}, 1);
-    case 5: return vc_view(TL_STRING, {4}, 2);
-    default: return nullptr;
-    }
-}
-
-std::string vc_num(double x)
-{
-    if (mv_is_missing(x)) return ".";
-    char buf[40];
-    snprintf(buf, sizeof buf, "%.17g", x);
-    return buf;
-}
-
-// A value as the program sees it: type, shape and elements, a view's read
-// through the dataset.
-std::string vc_describe(const tl_matrix* v)
-{
-    if (!v) return "null";
-    if (tl_is_function(v)) return "function";
-    std::ostringstream o;
-    o << "type " << v->cu2 << " " << v->u1 << "x" << v->u2 << ":";
-    const int64_t n = int64_t(v->u1) * v->u2;
-    if (v->cu3 != 0 && tl_view_refresh(v)) return o.str() + " (refresh failed)";
-    for (int64_t k = 0; k < n && k < 64; ++k) {
-        o << " ";
-        switch (v->cu2) {
-        case TL_REAL: o << vc_num(tl_real_at(v, k)); break;
-        case TL_COMPLEX: {
-            const auto* d = static_cast<const double*>(v->data);
-            o << vc_num(d[k]) << "," << vc_num(d[n + k]);
-            break;
-        }
-        case TL_STRING: {
-            if (v->cu3 != 0) {
-                char buf[TL_VIEW_STRBUF];
-                o << '"' << tl_view_get_str_lin(v, k, buf) << '"';
-            } else {
-                const void* e = static_cast<void* const*>(v->data)[k];
-                o << '"' << std::string(tl_str_bytes(e), static_cast<size_t>(tl_str_len(e))) << '"';
-            }
-            break;
-        }
-        case TL_POINTER: o << (static_cast<void* const*>(v->data)[k] ? "p" : "0"); break;
-        default: o << "?"; break;
-        }
-    }
-    return o.str();
-}
-
-// Every cell the open books hold, read back.
-std::string vc_books()
-{
-    std::ostringstream o;
-    for (int32_t h = 0; h < VC_BOOKS; ++h) {
-        if (!xls_book_valid(h)) continue;
-        for (int32_t s = 0; s < xls_sheet_count(h); ++s) {
-            const int32_t r0 = xls_sheet_first_row(h, s), r1 = xls_sheet_last_row(h, s);
-            const int32_t c0 = xls_sheet_first_col(h, s), c1 = xls_sheet_last_col(h, s);
-            for (int32_t r = r0; r >= 0 && r <= r1 && r < r0 + 50; ++r)
-                for (int32_t c = c0; c >= 0 && c <= c1 && c < c0 + 50; ++c) {
-                    const int32_t t = xls_cell_type(h, s, r, c);
-                    if (t <= 0) continue;
-                    double x = 0;
-                    std::string text;
-                    xls_read_num(h, s, r, c, &x);
-                    xls_read_str(h, s, r, c, &text);
-                    o << "book " << h << " sheet " << s << " (" << r << "," << c << ") " << t << " " << vc_num(x)
-                      << " \"" << text << "\"\n";
-                }
-        }
-    }
-    return o.str();
-}
-
-// A workbook's entries carry the time they were written (the DOS time and
-// date of each zip header): two runs a second apart write them apart, so
-// they are blanked for the comparison.
-void vc_blank_zip_times(std::string& bytes)
-{
-    const struct {
-        const char* sig;
-        size_t at;
-    } headers[] = {{"PK\x03\x04", 10}, {"PK\x01\x02", 12}};
-    for (const auto& h : headers)
-        for (size_t i = bytes.find(h.sig, 0, 4); i != std::string::npos; i = bytes.find(h.sig, i + 4, 4))
-            if (i + h.at + 4 <= bytes.size()) bytes.replace(i + h.at, 4, 4, '\0');
-}
-
-// The files of dir with their bytes, read back, then removed.
-std::string vc_files(const std::string& dir)
-{
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (strcmp(e->d_name, ".") && strcmp(e->d_name, "..")) names.push_back(e->d_name);
-        closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    std::string out;
-    for (const std::string& n : names) {
-        struct stat st {};
-        if (stat((dir + "/" + n).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-            out += "entry " + n + "\n";
-            continue;
-        }
-        std::ifstream f(dir + "/" + n, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-        if (bytes.rfind("PK\x03\x04", 0) == 0) vc_blank_zip_times(bytes);
-        out += "file " + n + " (" + std::to_string(bytes.size()) + " bytes): " + bytes.substr(0, 4096) + "\n";
-    }
-    // Removed without a shell: a run leaves a file or a folder at most.
-    nftw(dir.c_str(), [](const char* path, const struct stat*, int, struct FTW* f) {
-        return f->level > 0 ? remove(path) : 0;
-    }, 8, FTW_DEPTH | FTW_PHYS);
-    return out;
-}
-
-// Runs body in a child working in dir, which writes what it finds to the
-// descriptor it is given: all it wrote, then how it ended when it did not
-// end well.
-std::string vc_in_child(const std::string& dir, const std::function<void(int fd)>& body, int seconds = 20)
-{
-    int fds[2];
-    if (pipe(fds) != 0) return "(no pipe)";
-    const pid_t pid = fork();
-    if (pid < 0) return "(no child)";
-    if (pid == 0) {
-        close(fds[0]);
-        const int null_fd = open("/dev/null", O_RDWR);
-        if (null_fd < 0 || chdir(dir.c_str()) != 0) _exit(3);
-        dup2(null_fd, 0), dup2(null_fd, 1), dup2(null_fd, 2);
-        alarm(static_cast<unsigned>(seconds));
-        body(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string out;
-    char buf[4096];
-    for (ssize_t r; (r = read(fds[0], buf, sizeof buf)) > 0;) out.append(buf, size_t(r));
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (WIFSIGNALED(status)) out += WTERMSIG(status) == SIGALRM ? "(does not return)" : "(crashes)";
-    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += "(fails, status " + std::to_string(status) + ")";
-    return out;
-}
-
-void vc_write(int fd, const std::string& s)
-{
-    for (size_t at = 0; at < s.size();) {
-        const ssize_t w = write(fd, s.data() + at, s.size() - at);
-        if (w <= 0) _exit(3);
-        at += size_t(w);
-    }
-}
-
-// A built-in at one of the counts its row allows.
-struct vc_call {
-    const char* name;
-    int32_t number, n;
-};
-
-// For each call from the first on, in one child (which starts again after
-// the call it died in), the kinds of arguments with which the handler runs
-// without refusing (an argument it never reads: 0), or none when every kind
-// is refused; world makes the data and books afresh before each.
-std::vector<std::vector<int32_t>> vc_accepted(const std::vector<vc_call>& calls, const std::string& dir,
-                                              const std::function<void()>& world)
-{
-    std::vector<std::vector<int32_t>> found(calls.size());
-    size_t next = 0;
-    while (next < calls.size()) {
-        const std::string text = vc_in_child(dir, [&](int fd) {
-            ap::traps& t = ap::detail::g_traps;
-            t.page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-            t.count = TL_ANY_ARGS + tl_arity::AR_ABOVE + tl_arity::AR_BELOW;
-            void* m = mmap(nullptr, t.page * size_t(t.count), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (m == MAP_FAILED) _exit(3);
-            t.base = static_cast<char*>(m);
-            struct sigaction sa {};
-            sa.sa_sigaction = ap::detail::on_fault;
-            sa.sa_flags = SA_SIGINFO | SA_NODEFER;
-            sigemptyset(&sa.sa_mask);
-            sigaction(SIGSEGV, &sa, nullptr);
-            sigaction(SIGBUS, &sa, nullptr);
-            for (size_t c = next; c < calls.size(); ++c) {
-                world();
-                const int32_t n = calls[c].n;
-                const tl_builtin_fn fn = tl_builtin_table[calls[c].number];
-                std::string kinds = "none";
-                alarm(20);
-                ap::search(n, tl_arity::AR_ABOVE, tl_arity::AR_KINDS, 300, [&](const int32_t* kind, bool* refused) {
-                    tl_errcode = 0;
-                    tl_regs.bi_name = nullptr;
-                    tl_arity::ar_push_args(t, n, tl_arity::AR_ABOVE, tl_arity::AR_BELOW, kind);
-                    for (int32_t j = 0; j < tl_arity::AR_ABOVE; ++j) tl_stk.top[1 + j] = t.trap(n + j);
-                    const int32_t page = ap::run_guarded([&] { fn(n); });
-                    *refused = tl_errcode != 0;
-                    if (page < 0 && !*refused) {
-                        kinds.clear();
-                        for (int32_t j = 0; j < n; ++j) kinds += std::to_string(kind[j] < 0 ? 0 : kind[j]) + " ";
-                    }
-                    return page;
-                });
-                while (tl_stk.top > tl_stk.base) --tl_stk.top;
-                vc_write(fd, std::to_string(c) + " " + kinds + "\n");
-            }
-        }, 3600);
-        std::istringstream in(text);
-        size_t done = next;  // the calls reported
-        for (std::string line; std::getline(in, line);) {
-            std::istringstream f(line);
-            size_t c;
-            if (!(f >> c) || c != done) break;
-            std::vector<int32_t> kinds;
-            for (int32_t k; f >> k;) kinds.push_back(k);
-            if (kinds.size() == size_t(calls[c].n)) found[c] = kinds;
-            ++done;
-        }
-        // The call a child died in has no kinds; the next child goes on
-        // after it.
-        next = done < calls.size() ? done + 1 : done;
-    }
-    return found;
-}
-
-// Runs built-in h on arguments of the kinds given, those for which view is
-// set views: all it shows.
-std::string vc_run(int32_t h, const std::vector<int32_t>& kinds, const std::vector<bool>& view, const std::string& dir)
-{
-    const std::string shown = vc_in_child(dir, [&](int fd) {
-        std::vector<tl_matrix*> args;
-        tl_stk.top = tl_stk.base;
-        for (size_t j = 0; j < kinds.size(); ++j) {
-            tl_matrix* v = view[j] ? vc_view_of(kinds[j]) : tl_arity::ar_value_of(kinds[j]);
-            v->lc = 2;  // the stack's, and a variable's that the program reads afterwards
-            args.push_back(v);
-            *++tl_stk.top = v;
-        }
-        const uint32_t K = ds_K, N = ds_N;
-        std::string text;
-        {
-            output_capture cap(200);
-            tl_errcode = 0;
-            tl_regs.bi_name = nullptr;
-            // As compiled code calls it.
-            tl_call_builtin(h, static_cast<int32_t>(kinds.size()));
-            text = "code " + std::to_string(tl_errcode) + "\nprinted: " + cap.text() + "\n";
-        }
-        if (tl_errcode == 0 && tl_stk.top > tl_stk.base)
-            text += "result " + vc_describe(static_cast<tl_matrix*>(*tl_stk.top)) + "\n";
-        // A built-in that reshapes the dataset moves a view's cells away
-        // from its copy's: only the values it gave are compared then.
-        if (ds_K == K && ds_N == N)
-            for (size_t j = 0; j < args.size(); ++j)
-                text += "argument " + std::to_string(j + 1) + " " + vc_describe(args[j]) + "\n";
-        vc_write(fd, text + vc_books());
-    });
-    return shown + vc_files(dir);
-}
+namespace vc = viewcopy;
 
 // The walk in parts (a built-in's calls in the part of its row's place),
 // which ctest's shards run side by side.
-constexpr int32_t VC_PARTS = 4;
+constexpr int32_t VC_PARTS = 8;
+
+// The values of the built-ins whose checks the probe's plain values cannot
+// pass, in the walk's notation (tl_viewcopy_walk.h).
+const vc::recipes values = {
+    {"orvelsetversion", {{"1420"}}},
+    {"fputmatrix", {{"1", "(1, 2)"}}},
+    {"fgetmatrix", {{"2"}, {"2", "1"}}},
+    {"_fseek", {{"0", "1", "-1"}}},
+    // The note after a refused growth names one of two codes.
+    {"_ov_limitnote", {{"900"}}},
+    // A folder to go to and one to remove; the probe's plain text would go
+    // to a folder that some earlier call made, or not.
+    {"_chdir", {{"\"old\""}}},
+    {"_rmdir", {{"\"old\""}}},
+    {"_mkdir", {{"\"new\""}, {"\"new\"", "1"}}},
+    {"unlink", {{"\"lines.txt\""}}},
+    {"_unlink", {{"\"lines.txt\""}}},
+    {"fsize", {{"\"lines.txt\""}}},
+    {"rdiscrete", {{"2", "1", "(0.5, 0.5)"}}},
+    {"fracdiff", {{"(1 \\ 2 \\ 3)", "0.4"}}},
+    {"ghalton", {{"2", "2", "0.5"}}},
+    {"rdiscrete_kiss32", {{"2", "1", "(0.5, 0.5)"}}},
+    {"rdiscrete_mt64", {{"2", "1", "(0.5, 0.5)"}}},
+    {"bufbfmtlen", {{"\"%4b\""}}},
+    {"bufbfmtisnum", {{"\"%4b\""}}},
+    {"bufput", {{"(2 \\ 1420)", "\"abcdefgh\"", "0", "\"%4b\"", "7"}}},
+    {"bufget",
+     {{"(2 \\ 1420)", "\"abcdefgh\"", "0", "\"%1bu\""},
+      {"(2 \\ 1420)", "\"abcdefgh\"", "0", "\"%1bu\"", "2"},
+      {"(2 \\ 1420)", "\"abcdefgh\"", "0", "\"%1bu\"", "2", "1"}}},
+    {"crossdev",
+     {{"(1, 2 \\ 3, 5)", "1", "(2, 3)", "(1, 2 \\ 3, 4)", "1", "(2, 3)"},
+      {"(1, 2 \\ 3, 5)", "1", "(2, 3)", "(1 \\ 2)", "(1, 2 \\ 3, 4)", "1", "(2, 3)"}}},
+    {"quadcrossdev",
+     {{"(1, 2 \\ 3, 5)", "1", "(2, 3)", "(1, 2 \\ 3, 4)", "1", "(2, 3)"},
+      {"(1, 2 \\ 3, 5)", "1", "(2, 3)", "(1 \\ 2)", "(1, 2 \\ 3, 4)", "1", "(2, 3)"}}},
+    {"contrastmat", {{"\"r\"", "3"}, {"\"r\"", "3", "(1, 2, 3)"}}},
+    {"ov_dir", {{"\"global\"", "\"macro\"", "\"*\""}, {"\"global\"", "\"macro\"", "\"*\"", "1"}}},
+    {"ov_varindex", {{"\"c\""}, {"(\"c\", \"m2\")", "1"}}},
+    {"_ov_ivarlist", {{"\"c m1\""}}},
+    {"ov_tsrevar", {{"\"c\""}}},
+    {"orvel", {{"\"\""}, {"\"\"", "1"}, {"\"\"", "1", "0"}}},
+    {"_orvel", {{"\"\""}, {"\"\"", "1"}, {"\"\"", "1", "0"}}},
+    {"ov_macroexpand", {{"\"x\""}}},
+    {"_ov_macroexpand", {{"\"\"", "\"x\""}}},
+    {"_stringabbrevatetocol", {{"\"abcdefghij\"", "-1", "\"\"", "100", "6", "\"~\""}}},
+    {"usubinstr", {{"\"abc\"", "\"b\"", "\"x\"", "1"}}},
+    {"ustrcompareex", {{"\"a\"", "\"b\"", "\"en\"", "-1", "-1", "-1", "-1", "-1", "-1", "-1"}}},
+    {"ustrsortkeyex", {{"\"a\"", "\"en\"", "-1", "-1", "-1", "-1", "-1", "-1", "-1"}}},
+    {"ufileconv", {{"\"lines.txt\"", "\"out.txt\"", "\"UTF-8\"", "\"latin1\"", "\"stop\"", "\"stop\"", "\"\"", "0", "0", "0"}}},
+    {"_gauss_legendre_nodes", {{"3"}}},
+    {"_gauss_laguerre_nodes", {{"3", "0"}}},
+    {"_xlbkload", {{"1", "\"../book.xlsx\""}}},
+    {"_xlcustomnumformat", {{"0", "164"}}},
+    {"_xlbkdatepack", {{"0", "(2020, 1, 2, 3, 4, 5, 6)"}}},
+    {"orveldatepack", {{"\"d\"", "(2020, 1, 2, 3, 4, 5, 6)", "0", "(1960, 1, 1)"}}},
+    // Band storage of a 2 x 2 matrix with one band below and one above.
+    {"SPMATbandedunmake", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"_SPMATbandedtranspose", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedtrace", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedcross", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedtracemult", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1", "(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedmult", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1", "(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedplus", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1", "(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedminus", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1", "(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1"}}},
+    {"SPMATbandedmultfull", {{"(0, 2 \\ 1, 4 \\ 3, 0)", "1", "1", "(1, 2 \\ 3, 4)"}}},
+    {"_DMD_PDmean_u", {{"(1, 2)", "(1, 2 \\ 3, 4)", "(1 \\ 1)", "(0, 0)"}}},
+    // The generalized SEM evaluators over two observations, derivatives of
+    // both orders asked for.
+    {"__gsem_eval_scale", {{"12", "2", "(1 \\ 1)", "(1 \\ 2)", "(0.5 \\ 1)", "(0 \\ 0)", "1", "(0 \\ 0)", "J(2, 2, 0)", "J(2, 3, 0)"}}},
+    {"__gsem_Aeval_scale", {{"12", "2", "(1 \\ 1)", "(1 \\ 2)", "(0.5 \\ 1)", "(0 \\ 0)", "1", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)"}}},
+    {"__gsem_eval_ordinal", {{"24", "2", "(1 \\ 1)", "(1 \\ 2)", "(0 \\ 0)", "(0 \\ 0)", "(0.5)", "(0 \\ 0)", "J(2, 2, 0)", "J(2, 3, 0)"}}},
+    {"__gsem_Aeval_ordinal", {{"24", "2", "(1 \\ 1)", "(1 \\ 2)", "(0 \\ 0)", "(0 \\ 0)", "(0.5)", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)"}}},
+    {"__gsem_eval_mlogit", {{"27", "2", "(1 \\ 1)", "(1 \\ 2)", "1", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)"}}},
+    {"__gsem_Aeval_gaussian", {{"2", "(1 \\ 1)", "(1 \\ 2)", "(0 \\ 0)", "1", "(1 \\ 1)", "(0)", "P(I(1))", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)", "(0 \\ 0)"}}},
+    {"__gsem_eval_gaussian", {{"2", "(1 \\ 1)", "(1 \\ 2)", "(0 \\ 0)", "1", "(1 \\ 1)", "(0)", "P(I(1))", "(1)", "(0 \\ 0)", "(0 \\ 0)", "J(2, 2, 0)", "J(2, 3, 0)"}}},
+    {"__gsem_dXL", {{"(0 \\ 0)", "(1 \\ 2)", "0", "(1)", "(1)", "1"}}},
+    // The optimiser's kernels over two observations of one regressor and a
+    // constant: data pointers, flags, coefficients and outputs (the scores
+    // of the e2 forms of their shape, which a view must have already).
+    {"_mopt_xb", {{"P((1 \\ 2))", "1", "(0.5, 1)", "1", "2", "NULL", "0", "0"}}},
+    {"_mopt_xbmat", {{"P((1 \\ 2))", "(1)", "(0.5, 1)", "P(NULL)", "(0)", "(0)", "J(2, 1, 0)"}}},
+    {"_mopt_vecsum", {{"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "1", "0"}, {"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "1", "0", "0"}}},
+    {"_mopt_oldvecsum", {{"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "1", "0"}}},
+    {"_mopt_matsum_xx", {{"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0"}, {"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0", "0"}}},
+    {"_mopt_oldmatsum_xx", {{"P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0"}}},
+    {"_mopt_matsum_xy", {{"P((1 \\ 2))", "1", "P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0"}, {"P((1 \\ 2))", "1", "P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0", "0"}}},
+    {"_mopt_oldmatsum_xy", {{"P((1 \\ 2))", "1", "P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "0"}}},
+    {"_mopt_matbysum_xx", {{"(1 \\ 1)", "P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "(1 \\ 1)", "0"}}},
+    {"_mopt_matbysum_xy", {{"(1 \\ 1)", "P((1 \\ 2))", "1", "P((1 \\ 2))", "1", "NULL", "(1 \\ 1)", "(1 \\ 1)", "(1 \\ 1)", "0"}}},
+    {"_mopt_logit_d2", {{"2", "(0 \\ 1)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "(0)", "(0)", "(0)"}}},
+    {"_mopt_logit_e2", {{"2", "(0 \\ 1)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "(0)", "(0 \\ 0)", "(0)"}}},
+    {"_mopt_probit_d2", {{"2", "(0 \\ 1)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "(0)", "(0)", "(0)"}}},
+    {"_mopt_probit_e2", {{"2", "(0 \\ 1)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "(0)", "(0 \\ 0)", "(0)"}}},
+    {"_mopt_ologit_d2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "P((1, 2), (0, 0))", "(0)", "(0)"}}},
+    {"_mopt_ologit_e2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "P((1, 2), (0, 0))", "J(2, 2, 0)", "(0)"}}},
+    {"_mopt_oprobit_d2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "P((1, 2), (0, 0))", "(0)", "(0)"}}},
+    {"_mopt_oprobit_e2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "NULL", "(0.1, 0.2)", "0", "P((1, 2), (0, 0))", "J(2, 2, 0)", "(0)"}}},
+    {"_mopt_mlogit_d2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "(0.1, 0.2)", "0", "P((1, 2), 1, (0, 0))", "(0)", "(0)"}}},
+    {"_mopt_mlogit_e2", {{"2", "(1 \\ 2)", "P((1 \\ 2))", "NULL", "(0.1, 0.2)", "0", "P((1, 2), 1, (0, 0))", "(0 \\ 0)", "(0)"}}},
+    // The dynamic-panel kernels on small panels (a gap in the second one).
+    {"_xtdpd_getpinfoi", {{"(1, 3, 0, 0, 0, 0, 0 \\ 4, 5, 9, 9, 0, 0, 0)", "(0, 1, 0, 10 \\ 0, 2, 1, 20 \\ 0, 3, 1, 30 \\ 0, 1, 0, 40 \\ 0, 2, 0, 50)", "J(2, 3, 0)", "1"}}},
+    {"_xtdpd_update_tinfoi", {{"(1, 2)", "1", "3", "2", "2", "\"c\"", "(4, 0, 0, 0, 0, 0, 0 \\ 5, 0, 0, 0, 0, 0, 0 \\ 0, 0, 0, 0, 0, 0, 0)"}}},
+    {"_xtdpd_mkzi", {{"0", "3", "(1, 0, 1, 10 \\ 1, 0, 2, 20 \\ 1, 0, 3, 30 \\ 1, 0, 4, 40 \\ 2, 0, 2, 50 \\ 2, 0, 3, . \\ 2, 0, 4, 70)",
+                      "(1, 4, 3, 0, 2, 0, 0, 4, 5 \\ 5, 7, 6, 0, 2, 0, 0, 4, 5)", "(3, 1, 2, 2 \\ 4, 2, 2, 3 \\ 0, 3, 0, 0)", "1", "J(4, 3, 0)"}}},
+    {"_xtdpd_glsaccum3i", {{"(1, 2 \\ 0, 1 \\ 1, 1 \\ 2, 0 \\ 1, 3)", "(2, -1, .5 \\ -1, 2, -1 \\ .5, -1, 2)", "(2, 1, 0, 1, 3, 0 \\ 3, 3, 0, 1, 2, 3)",
+                            "(1 \\ 2 \\ 3 \\ 4 \\ 5)", "3", ".", ".", "."}}},
+    {"_xtdpd_level_mka2i", {{"0", "(1, 0 \\ 0, 1 \\ 1, 1)", "(1 \\ 2 \\ 0 \\ 1 \\ 1)", "(1 \\ 2 \\ 3)", "(1 \\ 0 \\ 1 \\ 2 \\ 1)",
+                             "(0, 0, 0, 0, 2, 1, 2 \\ 0, 0, 0, 0, 1, 3, 3 \\ 0, 0, 0, 0, 0, 4, 3)", "(1, 2, 2 \\ 3, 3, 0 \\ 4, 5, 2)",
+                             "(1 \\ -1 \\ 2)", "(.5 \\ 1 \\ 2 \\ -1 \\ 1)", "(1, 2 \\ 3, 4 \\ 5, 6)", "J(1, 1, 0)", "J(1, 1, 0)", "."}}},
+    {"_xtdpd_mka3ji", {{"(1, 2, 3)", "(2)", "(0, 0, 0, 0, 1)", "1", "(5)", "1", "1", ".", ".", "."}}},
+    {"_xtdpd_mka3j_zL0i", {{"(1, 0 \\ 0, 1 \\ 1, 1)", "(1 \\ 2 \\ 3)", "(1 \\ 0 \\ 1 \\ 2 \\ 1 \\ 1)", "(1 \\ -1 \\ 2)",
+                            "(.5 \\ 1 \\ 2 \\ -1 \\ 1 \\ 3)", "(0, 0, 0, 0, 2, 1, 2 \\ 0, 0, 0, 0, 1, 3, 3 \\ 0, 0, 0, 0, 0, 4, 3)",
+                            "(1, 3, 3 \\ 4, 3, 0 \\ 4, 6, 3)", "3", "3", "(1, 2 \\ 3, 4 \\ 5, 6)", "(1, 0 \\ 0, 1 \\ 2, 1 \\ 1, 1 \\ 0, 2 \\ 1, 3)",
+                            "(1 \\ 2 \\ -1)", ".", ".", ".", "."}}},
+    {"_xtdpd_mka3j_sysi", {{"(1, 0 \\ 0, 1 \\ 1, 1)", "(1, 0 \\ 2, 1 \\ 0, 1 \\ 1, 1 \\ 1, 2 \\ 0, 3)", "(1 \\ 2 \\ 3)",
+                            "(1 \\ 0 \\ 1 \\ 2 \\ 1 \\ 1)", "(1 \\ -1 \\ 2)", "(.5 \\ 1 \\ 2 \\ -1 \\ 1 \\ 3)",
+                            "(0, 0, 0, 0, 2, 1, 2 \\ 0, 0, 0, 0, 1, 3, 3 \\ 0, 0, 0, 0, 0, 4, 3)", "(1, 3, 3 \\ 4, 3, 0 \\ 4, 6, 3)", "3", "5",
+                            "(1, 2 \\ 3, 4 \\ 5, 6)", "(1, 0 \\ 0, 1 \\ 2, 1 \\ 1, 1 \\ 0, 2 \\ 1, 3)", "(1 \\ 2 \\ -1 \\ .5 \\ 3)", ".", ".", ".", "."}}},
+    // The multilevel kernels' pointer lists.
+    {"i_xtgm_bbsetup", {{"J(1, 4, 0)", "(1, 3)", "PC((1, 2, 3 \\ 4, 5, 6), (7, 8 \\ 9, 10 \\ 11, 12))", "(3, 2)", "2", "1"}}},
+    {"i_xtgm_get_gamma", {{"(10 \\ 20)", "(1, 1)", "(2, 2)", "1", "PC((1 \\ 2), (3 \\ 4))", "(2, 2)", "PC((2, 1 \\ 9, 3), (1, 2, 3, 4 \\ 5, 6, 7, 8))"}}},
+    {"i_xtgm_increment_index", {{"(1, 1)", "2", "3", "P(J(1, 2, 0))", "P(J(1, 2, 0))", "(1, 10 \\ 2, 20 \\ 3, 30)"}}},
+    // The multivariate GARCH kernels: one series of three periods, and two
+    // series of six with their variances and standardized residuals.
+    {"_mgarch_loop_u", {{"1", "3", "0", "(4)", "(1, 1)", "J(3, 1, 0)", "P(NULL)", "P(NULL)", "J(3, 1, 0)", "P(J(3, 1, 1))", "0", "J(3, 1, 0)", "0", "(2 \\ 4 \\ 6)", "J(3, 1, 0)"}}},
+    {"_mgarch_ll_ccc_u", {{"0", "(9, 0)", "1", "2", "6", "2", "(1.2, 0.8 \\ 1.0, 0.9 \\ 1.4, 1.1 \\ 0.9, 1.3 \\ 1.1, 0.7 \\ 1.3, 1.0)", "(0.5, -0.2 \\ 1.1, 0.4 \\ -0.7, 0.9 \\ 0.3, -1.2 \\ 0.8, 0.1 \\ -0.4, 0.6)", "I(2)", "1", "0", "J(4, 1, .)"}}},
+    {"_mgarch_ll_dcc_u", {{"(9, .3)", "1", "2", "6", "2", "(1.2, 0.8 \\ 1.0, 0.9 \\ 1.4, 1.1 \\ 0.9, 1.3 \\ 1.1, 0.7 \\ 1.3, 1.0)", "(0.5, -0.2 \\ 1.1, 0.4 \\ -0.7, 0.9 \\ 0.3, -1.2 \\ 0.8, 0.1 \\ -0.4, 0.6)", "I(2)", "J(2, 2, 0)", "J(2, 2, 0)", "0", "0", "1", "0", "0", "J(4, 1, .)"}}},
+    {"_mgarch_ll_vcc_u", {{"(9)", "0", "2", "6", "2", "(1.2, 0.8 \\ 1.0, 0.9 \\ 1.4, 1.1 \\ 0.9, 1.3 \\ 1.1, 0.7 \\ 1.3, 1.0)", "(0.5, -0.2 \\ 1.1, 0.4 \\ -0.7, 0.9 \\ 0.3, -1.2 \\ 0.8, 0.1 \\ -0.4, 0.6)", "I(2)", "I(2)", "I(2)", ".1", ".8", "1", "0", "J(4, 1, .)"}}},
+    // Haplotype pairs of two loci.
+    {"_haplo_d2_work_u", {{"(1, 1)", "(0, 1, 2)", "0", "J(0, 1, .)", "0", "0", "1", "(2, 1, 0, 0)", "J(1, 1, .)", "J(1, 2, .)", "J(1, 3, .)"}}},
+    {"_em_haplotype_u", {{"J(5, 1, 0)", "(1, 1 \\ 1, 4 \\ 2, 3 \\ 2, 2 \\ 3, 4)", "J(4, 1, .25)", "0", "2", "(1, 1 \\ 2, 3 \\ 4, 4 \\ 5, 5)", "(0, 100, 1e-8, 0)"}}},
+    // Radial basis functions on three points.
+    {"_rbf_tps_setup", {{"(0, 0, 0 \\ 1, 0, 0 \\ 0, 1, 0)", "0"}}},
+    {"_rbf_shepard", {{"(0, 0, 0 \\ 2, 0, 10)", "-2", "(0 \\ 1 \\ 2)", "(0 \\ 5)"}}},
+    // ARFIMA autocovariances without AR and MA terms.
+    {"arfimaacf_u", {{"2", "Z(J(1, 0, 0))", "Z(1)", "Z(J(0, 0, 0))", "(3 \\ 2 \\ 1)", "Z(J(1, 0, 0))", "2"}}},
+    // The robust variance of a total over four observations in two
+    // clusters, and the survey totals of one stage with poststrata.
+    {"_robust_work", {{"0", "J(0, 0, 0)", "J(0, 0, 0)", ".", ".", ".", ".", ".", ".", "J(0, 1, 0)", "(1 \\ 2 \\ 3 \\ 5)", "P((1 \\ 2 \\ 3 \\ 4))",
+                        "1", "J(0, 1, 0)", "J(4, 1, 1)", "J(4, 1, 1)", "0", "1", "J(0, 1, 0)", "J(4, 1, 1)", "(1 \\ 1 \\ 2 \\ 2)", "J(0, 2, 0)", "1", "1"}}},
+    {"_svy", {{".", "0", "J(0, 0, 0)", "J(0, 0, 0)", ".", ".", ".", ".", ".", ".", "J(0, 0, 0)", "J(0, 0, 0)", ".", "J(0, 0, 0)", "J(0, 0, 0)", "1",
+                "(1 \\ 2 \\ 3 \\ 5)", "J(0, 1, 0)", "J(4, 1, 1)", "J(0, 2, 0)", "0", "J(4, 1, 1)", "1", "J(0, 1, 0)", "J(4, 1, 1)", "(1 \\ 1 \\ 2 \\ 2)",
+                "(1, 8 \\ 2, 8 \\ 1, 8 \\ 2, 8)", "1", "0"}}},
+    {"__gsem_deriv__gauss_sm_d2L", {{"0", "1", "1", "J(1, 0, 0)", "2", "J(1, 0, 0)", "3", "J(1, 0, 0)", "J(1, 0, 0)", "J(1, 0, 0)", "J(1, 0, 0)", "(5, 7)", "(11, 13, 17)", "J(1, 3, .)"}}},
+    // The LAPACK members on 2 x 2 problems, the outputs and workspaces
+    // missing values that the calls make into arrays.
+    {"LA_DORGHR", {{".", "1", "2", "(2, 1 \\ 1, 3)", ".", "(0.5)", ".", "100", "."}}},
+    {"LA_ZUNGHR", {{".", "1", "2", "Z((2, 1 \\ 1, 3))", ".", "Z((0.5))", ".", "100", "."}}},
+    {"LA_DGEBAL", {{"\"B\"", ".", "(2, 1 \\ 1, 3)", ".", ".", ".", ".", "."}}},
+    {"LA_ZGEBAL", {{"\"B\"", ".", "Z((2, 1 \\ 1, 3))", ".", ".", ".", ".", "."}}},
+    {"LA_DGEBAK", {{"\"S\"", "\"R\"", ".", "1", "2", "(1, 1)", ".", "I(2)", ".", "."}}},
+    {"LA_ZGEBAK", {{"\"S\"", "\"R\"", ".", "1", "2", "(1, 1)", ".", "Z(I(2))", ".", "."}}},
+    {"LA_DGGBAL", {{"\"S\"", ".", "(2, 1 \\ 1, 3)", ".", "(2, 0 \\ 0, 1)", ".", ".", ".", ".", ".", ".", "."}}},
+    {"LA_ZGGBAL", {{"\"S\"", ".", "Z((2, 1 \\ 1, 3))", ".", "Z((2, 0 \\ 0, 1))", ".", ".", ".", ".", ".", ".", "."}}},
+    {"LA_DGGBAK", {{"\"S\"", "\"R\"", ".", "1", "2", "(1, 1)", "(1, 1)", ".", "I(2)", ".", "."}}},
+    {"LA_ZGGBAK", {{"\"S\"", "\"L\"", ".", "1", "2", "(1, 1)", "(1, 1)", ".", "Z(I(2))", ".", "."}}},
+    {"LA_DGGHRD", {{"\"I\"", "\"I\"", ".", "1", "2", "(2, 1 \\ 1, 3)", ".", "(2, 0 \\ 0, 1)", ".", "J(2, 2, 0)", ".", "J(2, 2, 0)", ".", "."}}},
+    {"LA_ZGGHRD", {{"\"I\"", "\"I\"", ".", "1", "2", "Z((2, 1 \\ 1, 3))", ".", "Z((2, 0 \\ 0, 1))", ".", "Z(J(2, 2, 0))", ".", "Z(J(2, 2, 0))", ".", "."}}},
+    {"LA_DHGEQZ", {{"\"S\"", "\"V\"", "\"V\"", ".", "1", "2", "(2, 1 \\ 1, 3)", ".", "(2, 0 \\ 0, 1)", ".", ".", ".", ".", "I(2)", ".", "I(2)", ".", ".", "100", "."}}},
+    {"LA_ZHGEQZ", {{"\"S\"", "\"V\"", "\"V\"", ".", "1", "2", "Z((2, 1 \\ 1, 3))", ".", "Z((2, 0 \\ 0, 1))", ".", ".", ".", "Z(I(2))", ".", "Z(I(2))", ".", ".", "30", ".", "."}}},
+    {"LA_DHSEQR", {{"\"E\"", "\"N\"", ".", "1", "2", "(2, 1 \\ 1, 3)", ".", ".", ".", "J(2, 2, 0)", ".", ".", "10", "."}}},
+    {"LA_ZHSEQR", {{"\"E\"", "\"N\"", ".", "1", "2", "Z((2, 1 \\ 1, 3))", ".", ".", "Z(J(2, 2, 0))", ".", ".", "20", "."}}},
+    {"LA_DGEEV", {{"\"N\"", "\"N\"", ".", "(2, 1 \\ 1, 3)", ".", ".", ".", ".", "1", ".", "1", ".", "100", "."}}},
+    {"LA_ZGEEV", {{"\"V\"", "\"V\"", ".", "Z((2, 1 \\ 1, 3))", ".", ".", ".", "2", ".", "2", ".", "50", ".", "."}}},
+    {"LA_DGEES", {{"\"V\"", "\"N\"", ".", ".", "(2, 1 \\ 1, 3)", ".", ".", ".", ".", "J(2, 2, 0)", ".", ".", "100", ".", "."}}},
+    {"LA_ZGEES", {{"\"V\"", "\"N\"", ".", ".", "Z((2, 1 \\ 1, 3))", ".", ".", ".", "Z(J(2, 2, 0))", ".", ".", "10", ".", ".", "."}}},
+    {"LA_DHSEIN", {{"\"R\"", "\"N\"", "\"N\"", "(1, 1)", ".", "(2, 1 \\ 1, 3)", ".", "(1.38, 3.62)", "(0, 0)", "5", "1", "J(2, 2, 0)", "2", "2", ".", ".", ".", ".", "."}}},
+    {"LA_ZHSEIN", {{"\"R\"", "\"N\"", "\"N\"", "(1, 1)", ".", "Z((2, 1 \\ 1, 3))", ".", "Z((1.38, 3.62))", "Z(0)", "1", "Z(J(2, 2, 0))", "2", "2", ".", ".", ".", ".", ".", "."}}},
+    {"LA_DTREVC", {{"\"R\"", "\"A\"", "(0, 0)", ".", "(2, 1 \\ 1, 3)", ".", "J(1, 1, 0)", "1", "J(2, 2, 0)", "2", "2", ".", ".", "."}}},
+    {"LA_ZTREVC", {{"\"R\"", "\"A\"", "(0, 0)", ".", "Z((2, 1 \\ 1, 3))", ".", "Z(0)", "1", "Z(J(2, 2, 0))", "2", "2", ".", ".", ".", "."}}},
+    {"LA_DTRSEN", {{"\"N\"", "\"N\"", "(1, 0)", ".", "(2, 1 \\ 1, 3)", ".", "\"Q\"", ".", ".", ".", ".", ".", ".", ".", "100", ".", "1", "."}}},
+    {"LA_ZTRSEN", {{"\"N\"", "\"V\"", "(0, 1)", ".", "Z((2, 1 \\ 1, 3))", ".", "Z(I(2))", ".", ".", ".", ".", ".", ".", "50", "."}}},
+    {"LA_DTGEVC", {{"\"R\"", "\"A\"", "(0, 0)", ".", "(2, 1 \\ 1, 3)", ".", "(2, 0 \\ 0, 1)", ".", "J(1, 1, 0)", "1", "J(2, 2, 0)", "2", "2", ".", ".", "."}}},
+    {"LA_ZTGEVC", {{"\"R\"", "\"A\"", "(0, 0)", ".", "Z((2, 1 \\ 1, 3))", ".", "Z((2, 0 \\ 0, 1))", ".", "Z(0)", "1", "Z(J(2, 2, 0))", "2", "2", ".", ".", ".", "."}}},
+    {"LA_DTGSEN", {{"0", "1", "1", "(0, 1)", ".", "(2, 1 \\ 1, 3)", ".", "(2, 0 \\ 0, 1)", ".", ".", ".", ".", "I(2)", ".", "I(2)", ".", ".", ".", ".", ".", ".", "100", ".", "10", "."}}},
+    {"LA_ZTGSEN", {{"0", "1", "1", "(0, 1)", ".", "Z((2, 1 \\ 1, 3))", ".", "Z((2, 0 \\ 0, 1))", ".", ".", ".", "Z(I(2))", ".", "Z(I(2))", ".", ".", ".", ".", ".", ".", "100", ".", "10", "."}}},
+    {"LA_DSYEVX", {{"\"V\"", "\"A\"", "\"L\"", ".", "(2, 1 \\ 1, 3)", ".", ".", ".", ".", ".", "0", ".", ".", ".", ".", ".", "100", ".", ".", "."}}},
+    {"LA_ZHEEVX", {{"\"V\"", "\"A\"", "\"L\"", ".", "Z((2, 1 \\ 1, 3))", ".", ".", ".", ".", ".", "0", ".", ".", ".", ".", ".", "50", ".", ".", ".", "."}}},
+    {"LA_DLAMCH", {{"\"E\"", "."}}},
+    {"LA_DGBMV", {{"\"N\"", "5", "3", "1", "1", "1", "J(3, 3, 1)", ".", "J(1, 3, 1)", "1", "0", "J(1, 5, 0)", "1"}}},
+    {"__gsem_predict_surv", {{"15", "(1 \\ 1)", "(1, 0, 1 \\ 2, 0, 1)", "(0 \\ 0)", "0", "(0 \\ 0)", "(0 \\ 0)"}}},
+};
+
+bool served(const tlb_row& r) { return r.number >= TLB_SERVED_FIRST && r.number < TLB_SERVED_FIRST + TLB_SERVED_COUNT; }
 
 class TlViewCopy : public TlBuiltinsSession, public ::testing::WithParamInterface<int32_t> {
 protected:
     void SetUp() override
     {
         TlBuiltinsSession::SetUp();
-        world();
+        ASSERT_TRUE(vc::make_data_and_books(ds));
         ASSERT_EQ(ds_K, 4u);
-        for (int32_t b = 0; b < VC_BOOKS; ++b) ASSERT_TRUE(xls_book_valid(b));
     }
     void TearDown() override
     {
-        for (int32_t b = 0; b < VC_BOOKS; ++b) xls_book_release(b);
+        for (int32_t b = 0; b < vc::BOOKS; ++b) xls_book_release(b);
         TlBuiltinsSession::TearDown();
     }
-    // The dataset of c, m1, m2 and s and the books, made afresh.
-    void world()
+    // The world of a call, in the folder its process works in.
+    bool world()
     {
-        ds.reset();
-        if (!start_fresh_current_dataset(ds)) return;
-        const char* names[] = {"c", "m1", "m2"};
-        for (const char* n : names) ds_add_var(ds.get(), ST_DOUBLE, n, "%9.0g");
-        ds_add_var(ds.get(), 3, "s", "%9s");
-        ds_add_obs(ds.get(), 2, 1);
-        const double cells[2][3] = {{1, 2, 1}, {2, 1, 2}};
-        for (uint32_t o = 1; o <= 2; ++o) {
-            for (uint32_t v = 1; v <= 3; ++v) ds_set_num(ds.get(), v, o, cells[o - 1][v - 1]);
-            ds_put_str(ds.get(), 4, o, o == 1 ? "a" : "b");
-        }
-        for (int32_t b = 0; b < VC_BOOKS; ++b) {
-            xls_book_release(b);
-            if (xls_book_create(1) != b) return;
-            for (int32_t s = 0; s < VC_SHEETS; ++s) xls_sheet_add(b, ("S" + std::to_string(s)).c_str());
-        }
+        if (!vc::make_data_and_books(ds)) return false;
+        FILE* f = fopen("lines.txt", "w");
+        if (!f) return false;
+        fputs("ab\ncd\n", f);
+        fclose(f);
+        mkdir("old", 0700);
+        tl_files_init();
+        if (tl_fopen("lines.txt", "rw", 1, 1) != 0 || tl_fopen("lines.txt", "rw", 1, 1) != 1) return false;
+        // Handle 2 reads a saved matrix (a file opened for writing must be
+        // new).
+        remove("matrix.bin");
+        const int32_t w = tl_fopen("matrix.bin", "w", 1, 1);
+        tl_matrix* x = vc::notation("(1, 2 \\ 3, 4)").value();
+        const bool saved = w == 2 && tl_fputmatrix(w, x) == 0 && tl_fclose(w) == 0;
+        tl_free_matrix(x);
+        // A saved workbook to load, outside the folder whose files a run
+        // compares (the file holds the time it was written).
+        if (!saved || tl_fopen("matrix.bin", "r", 1, 1) != 2 || xls_book_save(0, "../book.xlsx", nullptr) != 0) return false;
+        // The command line that orvel() and ov_macroexpand() expand in.
+        conslen = 4096;
+        if (!cmd_line && exec_line_alloc() != 0) return false;
+        // A custom number format of book 0.
+        return xls_numfmt_add(0, "0.000") == 164;
     }
 };
 
-TEST_P(TlViewCopy, EveryBuiltinGivesForAViewWhatItGivesForItsCopy)
+TEST_P(TlViewCopy, EveryBuiltinTakesAViewAsItsRuleSays)
 {
-    std::string tmpl = ::testing::TempDir() + "orvel_viewcopy_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    const std::string probe = tmpl + "/probe", a = tmpl + "/view", b = tmpl + "/copy";
-    for (const std::string& d : {probe, a, b}) ASSERT_EQ(mkdir(d.c_str(), 0700), 0);
-    std::vector<vc_call> calls;
-    std::set<int32_t> seen;
-    int32_t place = 0;
-    bool has_writer = false;
-    for (const tlb_row& r : tlb_all_rows()) {
-        if (!seen.insert(r.number).second || vc_representation.count(r.name)) continue;
-        if (place++ % VC_PARTS != GetParam()) continue;
-        has_writer = has_writer || strcmp(r.name, "_xlshwritenumcol") == 0;
-        const int32_t hi = r.max_args == TL_ANY_ARGS ? r.min_args + 2 : r.max_args;
-        for (int32_t n = std::max(r.min_args, 1); n <= hi; ++n) calls.push_back({r.name, r.number, n});
-    }
-    const std::vector<std::vector<int32_t>> accepted = vc_accepted(calls, probe, [this] { world(); });
-    vc_files(probe);
-    int32_t compared = 0;
-    bool writers = false;
-    for (size_t c = 0; c < calls.size(); ++c) {
-        const std::vector<int32_t>& kinds = accepted[c];
-        std::vector<bool> viewable(kinds.size()), none(kinds.size());
-        bool any = false;
-        for (size_t j = 0; j < kinds.size(); ++j) {
-            tl_matrix* v = vc_view_of(kinds[j]);
-            viewable[j] = v != nullptr;
-            any = any || v;
-            if (v) tl_free_matrix(v);
-        }
-        if (!any) continue;
-        const vc_call& call = calls[c];
-        // Every real or string argument a view at once; when that differs,
-        // each alone, to name the argument.
-        const std::string copy = vc_run(call.number, kinds, none, b);
-        ++compared;
-        writers = writers || (strcmp(call.name, "_xlshwritenumcol") == 0 && copy.find("\nbook ") != std::string::npos);
-        if (vc_run(call.number, kinds, viewable, a) == copy) continue;
-        for (size_t j = 0; j < kinds.size(); ++j) {
-            if (!viewable[j]) continue;
-            std::vector<bool> one(kinds.size());
-            one[j] = true;
-            EXPECT_EQ(vc_run(call.number, kinds, one, a), copy)
-                << call.name << "() with " << call.n << " argument(s), argument " << j + 1 << " a view";
-        }
-    }
-    // The walk reaches the workbook writers with a book to write to.
-    EXPECT_EQ(writers, has_writer);
-    EXPECT_GT(compared, 100);
-    std::string cmd = "rm -rf '" + tmpl + "'";
+    std::vector<tlb_row> rows;
+    for (const tlb_row& r : tlb_all_rows())
+        if (!served(r)) rows.push_back(r);
+    std::string root = ::testing::TempDir() + "orvel_viewcopy_XXXXXX";
+    ASSERT_NE(mkdtemp(root.data()), nullptr);
+    const std::vector<vc::call> calls = vc::calls_of(rows, GetParam(), VC_PARTS, values);
+    const vc::report rep = vc::walk(calls, root, [this] { return world(); }, values);
+    for (const std::string& f : rep.faults) ADD_FAILURE() << f;
+    for (const std::string& f : vc::reach_faults(rep)) ADD_FAILURE() << f;
+    printf("[ viewcopy ] part %d: %zu of %zu built-ins called with a view and with its copy (%d calls)\n", GetParam(),
+           rep.reached.size(), rep.walked.size(), rep.compared);
+    std::string cmd = "rm -rf '" + root + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, TlViewCopy, ::testing::Range(0, VC_PARTS));
+
+// The rules name every built-in of the table and only those, give a letter
+// for every argument at every count a row allows, and agree between two
+// names of one handler (the machine reads them by handler number).
+TEST(TlViewRules, CoverEveryArgumentOfEveryBuiltin)
+{
+    const std::vector<tlb_row> rows = tlb_all_rows();
+    std::map<std::string, const tlb_row*> by_name;
+    std::map<int32_t, std::vector<const tlb_row*>> by_number;
+    for (const tlb_row& r : rows) {
+        by_name.emplace(r.name, &r);
+        by_number[r.number].push_back(&r);
+    }
+    for (const tlb_view_rule& rule : tlb_view_rules()) {
+        EXPECT_TRUE(by_name.count(rule.name)) << rule.name << " has a rule but is no built-in";
+        EXPECT_EQ(strspn(rule.args, "vac*"), strlen(rule.args)) << rule.name << ": " << rule.args;
+    }
+    for (const tlb_row& r : rows) {
+        const int32_t hi = r.max_args == TL_ANY_ARGS ? r.min_args + 3 : r.max_args;
+        for (int32_t n = std::max(r.min_args, 1); n <= hi; ++n)
+            for (int32_t k = 1; k <= n; ++k) {
+                const char letter = tlb_view_letter(r.name, n, k);
+                EXPECT_NE(letter, 0) << r.name << "() with " << n << " arguments has no rule for argument " << k;
+                for (const tlb_row* twin : by_number[r.number])
+                    EXPECT_EQ(tlb_view_letter(twin->name, n, k), letter)
+                        << r.name << "() and " << twin->name << "(), argument " << k << " of " << n;
+            }
+    }
+}
 
 }  // namespace

@@ -60,10 +60,12 @@ program define import_workbook
 			local n : display %20.0fc `rows'
 			local m : display %20.0fc c(max_N_current)
 			display as error `"worksheet `macval(imw_name)' holds `=trim("`n'")' rows of data; no more than `=trim("`m'")' observations are allowed"'
+			trelm: _ov_limitnote(901)
 			exit 901
 		}
 		local n : display %20.0fc `cols'
 		display as error `"worksheet `macval(imw_name)' holds `=trim("`n'")' columns; no more than `c(maxvar)' variables are allowed"'
+		trelm: _ov_limitnote(900)
 		exit 900
 	}
 	preserve

@@ -694,14 +694,14 @@ std::span<const tlb_row> tlb_data_rows()
 {
     static constexpr tlb_row rows[] = {
         // The dataset: copies, stores, cells and views.
-        {"ov_data", 600, tlb_ov_data, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
-        {"ov_sdata", 601, tlb_ov_sdata, 2, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
-        {"ov_store", 602, tlb_ov_store, 0, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
-        {"ov_sstore", 603, tlb_ov_sstore, 0, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
-        {"_ov_data", 604, tlb__ov_data, 1, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"_ov_sdata", 605, tlb__ov_sdata, 2, 1, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"_ov_store", 606, tlb__ov_store, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"_ov_sstore", 607, tlb__ov_sstore, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+        {"ov_data", 600, tlb_ov_data, 1, 0, 2, 3},
+        {"ov_sdata", 601, tlb_ov_sdata, 2, 0, 2, 3},
+        {"ov_store", 602, tlb_ov_store, 0, 0, 3, 4},
+        {"ov_sstore", 603, tlb_ov_sstore, 0, 0, 3, 4},
+        {"_ov_data", 604, tlb__ov_data, 1, 1, 2, 2},
+        {"_ov_sdata", 605, tlb__ov_sdata, 2, 1, 2, 2},
+        {"_ov_store", 606, tlb__ov_store, 0, 0, 3, 3},
+        {"_ov_sstore", 607, tlb__ov_sstore, 0, 0, 3, 3},
         {"_ov_strlpart", 608, tlb__ov_strlpart, 2, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
         {"ov_varindex", 609, tlb_ov_varindex, 1, 3, 1, 2},
         {"_ov_varindex", 610, tlb__ov_varindex, 1, 3, 1, 2, TLB_VIEWS_AS_ARRAYS},

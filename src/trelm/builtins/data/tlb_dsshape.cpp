@@ -392,6 +392,20 @@ void tlb_ov_keepobsin(int32_t m) { sh_dropkeep_obsin(m, true, "ov_keepobsin()");
 void tlb_ov_dropobsif(int32_t m) { sh_dropkeep_obsif(m, false, "ov_dropobsif()"); }
 void tlb_ov_keepobsif(int32_t m) { sh_dropkeep_obsif(m, true, "ov_keepobsif()"); }
 
+void tlb__ov_limitnote(int32_t m)
+{
+    tl_bi_begin("_ov_limitnote()");
+    tl_matrix* c = tl_arg(m, 1);
+    if (!tl_test_matrix(c) || !tl_test_real(c) || !tl_test_scalar(c) || tl_view_no_opvars(c)) return;
+    const double code = tl_real_at(c, 0);
+    if (code != 900 && code != 901) {
+        tl_bi_fail(3300);
+        return;
+    }
+    dm_limit_more_note(static_cast<int32_t>(code));
+    tl_result_empty(m);
+}
+
 std::span<const tlb_row> tlb_dsshape_rows()
 {
     static constexpr tlb_row rows[] = {
@@ -399,15 +413,16 @@ std::span<const tlb_row> tlb_dsshape_rows()
         {"_ov_addobs", 1506, tlb__ov_addobs, 1, 1, 1, 2},
         {"ov_addvar", 1507, tlb_ov_addvar, 1, 3, 2, 3},
         {"_ov_addvar", 1508, tlb__ov_addvar, 1, 3, 2, 3},
-        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_updata", 1509, tlb_ov_updata, 0, 0, 0, 1},
         {"ov_tempname", 1510, tlb_ov_tempname, 2, 3, 0, 1},
         {"ov_tempfilename", 1511, tlb_ov_tempfilename, 2, 3, 0, 1},
-        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_dropvar", 1512, tlb_ov_dropvar, 0, 0, 1, 1},
+        {"ov_keepvar", 1513, tlb_ov_keepvar, 0, 0, 1, 1},
+        {"ov_dropobsin", 1514, tlb_ov_dropobsin, 0, 0, 1, 1},
+        {"ov_keepobsin", 1515, tlb_ov_keepobsin, 0, 0, 1, 1},
+        {"ov_dropobsif", 1516, tlb_ov_dropobsif, 0, 0, 1, 1},
+        {"ov_keepobsif", 1517, tlb_ov_keepobsif, 0, 0, 1, 1},
+        {"_ov_limitnote", 1569, tlb__ov_limitnote, 0, 0, 1, 1},
     };
     return rows;
 }

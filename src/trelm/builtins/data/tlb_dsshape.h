@@ -22,3 +22,7 @@ void tlb_ov_dropobsin(int32_t m);
 void tlb_ov_keepobsin(int32_t m);
 void tlb_ov_dropobsif(int32_t m);
 void tlb_ov_keepobsif(int32_t m);
+// _ov_limitnote(code): the note on how the limit is raised after a refusal
+// at the limit on variables (900) or observations (901), as the store and
+// the commands that grow the data print it.
+void tlb__ov_limitnote(int32_t m);

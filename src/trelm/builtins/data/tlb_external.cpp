@@ -157,7 +157,7 @@ std::span<const tlb_row> tlb_external_rows()
         {"findexternal", 1563, tlb_findexternal, 5, 1, 1, 1},
         {"valofexternal", 1564, tlb_valofexternal, 0, 0, 1, 1},
         {"rmexternal", 1565, tlb_rmexternal, 0, 0, 1, 1},
-        {"direxternal", 1566, tlb_direxternal, 2, 4, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"direxternal", 1566, tlb_direxternal, 2, 4, 1, 1},
         {"nameexternal", 1567, tlb_nameexternal, 2, 1, 1, 1},
     };
     return rows;

@@ -335,7 +335,7 @@ void bi_lvexpand(int32_t m)
 std::span<const tlb_row> tlb_lvlists_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_lvset", 2640, bi_lvset, 1, 1, 0, 2, TLB_VIEWS_AS_ARRAYS},
+        {"_lvset", 2640, bi_lvset, 1, 1, 0, 2},
         {"_lvlist", 2641, bi_lvlist, 2, 3, 0, 0},
         {"_lvparse", 2642, bi_lvparse, 1, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
         {"_lvexpand", 2643, bi_lvexpand, 1, 1, 5, 5, TLB_VIEWS_AS_ARRAYS},

@@ -239,8 +239,8 @@ std::span<const tlb_row> tlb_matrix_rows()
     static constexpr tlb_row rows[] = {
         // Named matrices (their stripes are tlb_stripe_rows).
         {"ov_matrix", 1140, tlb_ov_matrix, 0, 0, 1, 3, TLB_VIEWS_AS_ARRAYS},
-        {"ov_replacematrix", 1141, tlb_ov_replacematrix, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"ov_matrix_hcat", 1142, tlb_ov_matrix_hcat, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_replacematrix", 1141, tlb_ov_replacematrix, 0, 0, 2, 2},
+        {"ov_matrix_hcat", 1142, tlb_ov_matrix_hcat, 2, 1, 1, 1},
     };
     return rows;
 }

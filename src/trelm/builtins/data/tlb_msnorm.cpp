@@ -149,8 +149,8 @@ void bi_ov_ms_unab(int32_t m)
 std::span<const tlb_row> tlb_msnorm_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_msparse", 2645, bi_msparse, 1, 1, 1, 4, TLB_VIEWS_AS_ARRAYS},
-        {"_ov_ms_unab", 2646, bi_ov_ms_unab, 1, 1, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"_msparse", 2645, bi_msparse, 1, 1, 1, 4},
+        {"_ov_ms_unab", 2646, bi_ov_ms_unab, 1, 1, 1, 2},
     };
     return rows;
 }

@@ -386,17 +386,17 @@ std::span<const tlb_row> tlb_named_rows()
 {
     static constexpr tlb_row rows[] = {
         // Macros, c() values, saved results and scalars; running commands.
-        {"c", 1100, tlb_c, 0, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"c", 1100, tlb_c, 0, 1, 1, 1},
         {"ov_rclear", 1101, tlb_ov_rclear, 0, 0, 0, 0},
         {"ov_eclear", 1102, tlb_ov_eclear, 0, 0, 0, 0},
         {"ov_sclear", 1103, tlb_ov_sclear, 0, 0, 0, 0},
-        {"ov_local", 1104, tlb_ov_local, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_local", 1104, tlb_ov_local, 0, 0, 1, 2},
         {"ov_global", 1105, tlb_ov_global, 0, 0, 1, 3, TLB_VIEWS_AS_ARRAYS},
         {"_ov_global", 1106, tlb__ov_global, 1, 1, 2, 3, TLB_VIEWS_AS_ARRAYS},
-        {"ov_global_hcat", 1107, tlb_ov_global_hcat, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_global_hcat", 1107, tlb_ov_global_hcat, 2, 1, 1, 1},
         {"ov_numscalar", 1108, tlb_ov_numscalar, 0, 0, 1, 3, TLB_VIEWS_AS_ARRAYS},
-        {"ov_numscalar_hcat", 1109, tlb_ov_numscalar_hcat, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_strscalar", 1110, tlb_ov_strscalar, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+        {"ov_numscalar_hcat", 1109, tlb_ov_numscalar_hcat, 2, 1, 1, 1},
+        {"ov_strscalar", 1110, tlb_ov_strscalar, 0, 0, 1, 2},
         {"orvel", 1111, tlb_orvel, 0, 0, 1, 3},
         {"_orvel", 1112, tlb__orvel, 1, 1, 1, 3},
         {"ov_macroexpand", 1113, tlb_ov_macroexpand, 2, 1, 1, 1},

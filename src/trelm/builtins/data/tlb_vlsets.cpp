@@ -202,8 +202,8 @@ void tlb_ov_vlmodify(int32_t m)
 std::span<const tlb_row> tlb_vlsets_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"ov_vlexists", 1534, tlb_ov_vlexists, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"ov_vldrop", 1535, tlb_ov_vldrop, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"ov_vlexists", 1534, tlb_ov_vlexists, 1, 1, 1, 1},
+        {"ov_vldrop", 1535, tlb_ov_vldrop, 0, 0, 1, 1},
         {"ov_vlmap", 1536, tlb_ov_vlmap, 2, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
         {"ov_vlsearch", 1537, tlb_ov_vlsearch, 1, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
         {"ov_vlload", 1538, tlb_ov_vlload, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},

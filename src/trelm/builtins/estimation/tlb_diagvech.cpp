@@ -243,15 +243,15 @@ void bi_avecb(int32_t m)
 }
 
 constexpr tlb_row dvech_rows[] = {
-    {"_dvech_d2p", 1710, bi_d2p, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_ipsqf", 1711, bi_ipsqf, 0, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_ipadd3", 1712, bi_ipadd3, 0, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vop", 1713, bi_vop, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_ipput", 1714, bi_ipput, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vcprod", 1715, bi_vcprod, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_ipmult", 1716, bi_ipmult, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_ipkron", 1717, bi_ipkron, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_avecb", 1718, bi_avecb, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+    {"_dvech_d2p", 1710, bi_d2p, 0, 0, 2, 2},
+    {"_dvech_ipsqf", 1711, bi_ipsqf, 0, 0, 4, 4},
+    {"_dvech_ipadd3", 1712, bi_ipadd3, 0, 0, 4, 4},
+    {"_dvech_vop", 1713, bi_vop, 0, 0, 3, 3},
+    {"_dvech_ipput", 1714, bi_ipput, 0, 0, 2, 2},
+    {"_dvech_vcprod", 1715, bi_vcprod, 0, 0, 3, 3},
+    {"_dvech_ipmult", 1716, bi_ipmult, 0, 0, 3, 3},
+    {"_dvech_ipkron", 1717, bi_ipkron, 0, 0, 3, 3},
+    {"_dvech_avecb", 1718, bi_avecb, 0, 0, 3, 3},
 };
 
 }  // namespace

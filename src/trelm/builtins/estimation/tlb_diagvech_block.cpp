@@ -349,18 +349,18 @@ void bi_vaxbvcxp(int32_t m)
 }
 
 constexpr tlb_row dvech_block_rows[] = {
-    {"_dvech_iphp", 1720, bi_iphp, 0, 0, 11, 11, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_iphpk", 1721, bi_iphpk, 0, 0, 10, 10, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_svop", 1722, bi_svop, 0, 0, 8, 8, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vqprod", 1723, bi_vqprod, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_qprod", 1724, bi_qprod, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vabdvc", 1725, bi_vabdvc, 0, 0, 11, 11, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vbx", 1726, bi_vbx, 0, 0, 7, 7, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vidvbx", 1727, bi_vidvbx, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vaxbx", 1728, bi_vaxbx, 0, 0, 8, 8, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_advbxcx", 1729, bi_advbxcx, 0, 0, 8, 8, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vaxbvcx", 1730, bi_vaxbvcx, 0, 0, 11, 11, TLB_VIEWS_AS_ARRAYS},
-    {"_dvech_vaxbvcxp", 1731, bi_vaxbvcxp, 0, 0, 15, 15, TLB_VIEWS_AS_ARRAYS},
+    {"_dvech_iphp", 1720, bi_iphp, 0, 0, 11, 11},
+    {"_dvech_iphpk", 1721, bi_iphpk, 0, 0, 10, 10},
+    {"_dvech_svop", 1722, bi_svop, 0, 0, 8, 8},
+    {"_dvech_vqprod", 1723, bi_vqprod, 0, 0, 9, 9},
+    {"_dvech_qprod", 1724, bi_qprod, 0, 0, 9, 9},
+    {"_dvech_vabdvc", 1725, bi_vabdvc, 0, 0, 11, 11},
+    {"_dvech_vbx", 1726, bi_vbx, 0, 0, 7, 7},
+    {"_dvech_vidvbx", 1727, bi_vidvbx, 0, 0, 9, 9},
+    {"_dvech_vaxbx", 1728, bi_vaxbx, 0, 0, 8, 8},
+    {"_dvech_advbxcx", 1729, bi_advbxcx, 0, 0, 8, 8},
+    {"_dvech_vaxbvcx", 1730, bi_vaxbvcx, 0, 0, 11, 11},
+    {"_dvech_vaxbvcxp", 1731, bi_vaxbvcxp, 0, 0, 15, 15},
 };
 
 }  // namespace

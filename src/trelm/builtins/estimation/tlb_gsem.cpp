@@ -144,8 +144,8 @@ double gsem_family_link_id(const char* family, const char* options, const char* 
 std::span<const tlb_row> tlb_gsem_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_family_link_id", 2200, tlb_gsem_family_link_id, 1, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_link_id", 2201, tlb_gsem_link_id, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_family_link_id", 2200, tlb_gsem_family_link_id, 1, 1, 3, 3},
+        {"__gsem_link_id", 2201, tlb_gsem_link_id, 1, 1, 1, 1},
     };
     return rows;
 }

@@ -310,15 +310,15 @@ void tlb_gsem_ps_colprod1(int32_t nargs)
 std::span<const tlb_row> tlb_gsem_accum_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_sum_arg1", 2530, tlb_gsem_sum_arg1, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_sum_arg1", 2530, tlb_gsem_sum_arg1, 1, 0, 2, 3},
         {"__gsem_prod_arg1", 2531, tlb_gsem_prod_arg1, 1, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_div_arg1", 2532, tlb_gsem_div_arg1, 1, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_colfill", 2533, tlb_gsem_colfill, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_colprod", 2534, tlb_gsem_colprod, 1, 0, 4, 6, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_colprod2", 2535, tlb_gsem_colprod2, 1, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_ps_colprod", 2536, tlb_gsem_ps_colprod, 1, 0, 6, 8, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_ps_colprod2", 2537, tlb_gsem_ps_colprod2, 1, 0, 5, 9, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_ps_colprod1", 2538, tlb_gsem_ps_colprod1, 1, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_div_arg1", 2532, tlb_gsem_div_arg1, 1, 0, 2, 2},
+        {"__gsem_colfill", 2533, tlb_gsem_colfill, 1, 0, 3, 3},
+        {"__gsem_colprod", 2534, tlb_gsem_colprod, 1, 0, 4, 6},
+        {"__gsem_colprod2", 2535, tlb_gsem_colprod2, 1, 0, 4, 4},
+        {"__gsem_ps_colprod", 2536, tlb_gsem_ps_colprod, 1, 0, 6, 8},
+        {"__gsem_ps_colprod2", 2537, tlb_gsem_ps_colprod2, 1, 0, 5, 9},
+        {"__gsem_ps_colprod1", 2538, tlb_gsem_ps_colprod1, 1, 0, 6, 6},
     };
     return rows;
 }

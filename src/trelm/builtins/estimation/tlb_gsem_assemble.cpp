@@ -195,11 +195,11 @@ void tlb_gsem_d2L_expr(int32_t nargs)
 std::span<const tlb_row> tlb_gsem_assemble_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_outer", 2525, tlb_gsem_outer, 1, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_exp_colsum", 2526, tlb_gsem_exp_colsum, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_dF_product", 2527, tlb_gsem_dF_product, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_d2F_expr", 2528, tlb_gsem_d2F_expr, 1, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_d2L_expr", 2529, tlb_gsem_d2L_expr, 1, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_outer", 2525, tlb_gsem_outer, 1, 0, 1, 1},
+        {"__gsem_exp_colsum", 2526, tlb_gsem_exp_colsum, 1, 0, 3, 3},
+        {"__gsem_dF_product", 2527, tlb_gsem_dF_product, 1, 0, 3, 3},
+        {"__gsem_d2F_expr", 2528, tlb_gsem_d2F_expr, 1, 0, 4, 4},
+        {"__gsem_d2L_expr", 2529, tlb_gsem_d2L_expr, 1, 0, 4, 4},
     };
     return rows;
 }

@@ -313,14 +313,14 @@ void tlb_gsem_xpSy(int32_t nargs)
 std::span<const tlb_row> tlb_gsem_index_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_vec2mat", 2440, tlb_gsem_vec2mat, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_mat2vec", 2441, tlb_gsem_mat2vec, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_accum_mat2vec", 2442, tlb_gsem_accum_mat2vec, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_accum_vechmat2mat", 2443, tlb_gsem_accum_vechmat2mat, 1, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-        {"__qform_in_vech_rows", 2444, tlb_qform_in_vech_rows, 1, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_vec2mat", 2440, tlb_gsem_vec2mat, 1, 0, 3, 3},
+        {"__gsem_mat2vec", 2441, tlb_gsem_mat2vec, 1, 0, 3, 3},
+        {"__gsem_accum_mat2vec", 2442, tlb_gsem_accum_mat2vec, 1, 0, 3, 3},
+        {"__gsem_accum_vechmat2mat", 2443, tlb_gsem_accum_vechmat2mat, 1, 0, 3, 3},
+        {"__qform_in_vech_rows", 2444, tlb_qform_in_vech_rows, 1, 0, 2, 2},
         {"__gsem_XL", 2445, tlb_gsem_XL, 1, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
         {"__gsem_dXL", 2446, tlb_gsem_dXL, 1, 0, 6, 6},
-        {"__gsem_xpSy", 2447, tlb_gsem_xpSy, 1, 0, 5, 5, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_xpSy", 2447, tlb_gsem_xpSy, 1, 0, 5, 5},
     };
     return rows;
 }

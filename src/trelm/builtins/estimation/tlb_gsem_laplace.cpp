@@ -168,7 +168,7 @@ void bi_eval_noaux_lap(int32_t m)
 std::span<const tlb_row> tlb_gsem_laplace_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_eval_noaux_lap", 2401, bi_eval_noaux_lap, 1, 0, 7, 8, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_eval_noaux_lap", 2401, bi_eval_noaux_lap, 1, 0, 7, 8},
     };
     return rows;
 }

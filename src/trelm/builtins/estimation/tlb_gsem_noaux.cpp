@@ -80,7 +80,7 @@ void bi_eval_noaux(int32_t m)
 std::span<const tlb_row> tlb_gsem_noaux_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_eval_noaux", 2400, bi_eval_noaux, 1, 0, 9, 10, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_eval_noaux", 2400, bi_eval_noaux, 1, 0, 9, 10},
     };
     return rows;
 }

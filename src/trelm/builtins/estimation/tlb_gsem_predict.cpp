@@ -157,8 +157,8 @@ void tlb_gsem_predict_surv(int32_t m)
 std::span<const tlb_row> tlb_gsem_predict_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_predict_dens", 2481, tlb_gsem_predict_dens, 1, 0, 7, 7, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_predict_dist", 2482, tlb_gsem_predict_dist, 1, 0, 7, 7, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_predict_dens", 2481, tlb_gsem_predict_dens, 1, 0, 7, 7},
+        {"__gsem_predict_dist", 2482, tlb_gsem_predict_dist, 1, 0, 7, 7},
         {"__gsem_predict_surv", 2483, tlb_gsem_predict_surv, 1, 0, 7, 7},
     };
     return rows;

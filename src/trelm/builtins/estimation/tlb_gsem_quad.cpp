@@ -180,11 +180,11 @@ void tlb_gsem_rescale(int32_t nargs)
 std::span<const tlb_row> tlb_gsem_quad_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_update_abs", 2520, tlb_gsem_update_abs, 1, 0, 5, 5, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_update_wgt", 2521, tlb_gsem_update_wgt, 1, 0, 5, 5, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_scale_wgt", 2522, tlb_gsem_scale_wgt, 1, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_adapt_abs", 2523, tlb_gsem_adapt_abs, 1, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_rescale", 2524, tlb_gsem_rescale, 1, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_update_abs", 2520, tlb_gsem_update_abs, 1, 0, 5, 5},
+        {"__gsem_update_wgt", 2521, tlb_gsem_update_wgt, 1, 0, 5, 5},
+        {"__gsem_scale_wgt", 2522, tlb_gsem_scale_wgt, 1, 0, 4, 4},
+        {"__gsem_adapt_abs", 2523, tlb_gsem_adapt_abs, 1, 0, 6, 6},
+        {"__gsem_rescale", 2524, tlb_gsem_rescale, 1, 0, 9, 9},
     };
     return rows;
 }

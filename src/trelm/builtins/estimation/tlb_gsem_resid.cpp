@@ -134,8 +134,8 @@ void tlb_gsem_ll_constant(int32_t nargs)
 std::span<const tlb_row> tlb_gsem_resid_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__gsem_irls_res", 2454, tlb_gsem_irls_res, 1, 0, 6, 7, TLB_VIEWS_AS_ARRAYS},
-        {"__gsem_ll_constant", 2455, tlb_gsem_ll_constant, 1, 0, 4, 5, TLB_VIEWS_AS_ARRAYS},
+        {"__gsem_irls_res", 2454, tlb_gsem_irls_res, 1, 0, 6, 7},
+        {"__gsem_ll_constant", 2455, tlb_gsem_ll_constant, 1, 0, 4, 5},
     };
     return rows;
 }

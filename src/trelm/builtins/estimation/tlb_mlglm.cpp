@@ -575,9 +575,9 @@ constexpr tlb_row xtgm_rows[] = {
     {"i_xtgm_update_Zgamma", 1905, bi_update_Zgamma, 0, 0, 10, 10, TLB_VIEWS_AS_ARRAYS},
     {"i_xtgm_get_gamma", 1906, bi_get_gamma, 1, 4, 7, 7},
     {"_2x2", 1907, bi_2x2, 1, 0, 4, 4},
-    {"i_xtgm_cpyin", 1908, bi_cpyin, 0, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
+    {"i_xtgm_cpyin", 1908, bi_cpyin, 0, 0, 4, 4},
     {"i_xtgm_setZaugZb", 1909, bi_setZaugZb, 0, 0, 8, 8, TLB_VIEWS_AS_ARRAYS},
-    {"i_xtgm_finishZaug", 1910, bi_finishZaug, 0, 0, 7, 7, TLB_VIEWS_AS_ARRAYS},
+    {"i_xtgm_finishZaug", 1910, bi_finishZaug, 0, 0, 7, 7},
     {"i_xtgm_bbsetup", 1911, bi_bbsetup, 0, 0, 6, 6},
     {"i_xtgm_increment_index", 1912, bi_increment_index, 1, 1, 6, 6},
 };

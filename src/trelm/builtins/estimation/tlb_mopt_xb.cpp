@@ -326,8 +326,8 @@ constexpr tlb_row mopt_rows[] = {
     {"_mopt_oprobit_e2", 2017, tlb__mopt_oprobit_e2, 0, 0, 10, 10},
     {"_mopt_mlogit_d2", 2018, tlb__mopt_mlogit_d2, 0, 0, 9, 9},
     {"_mopt_mlogit_e2", 2019, tlb__mopt_mlogit_e2, 0, 0, 9, 9},
-    {"__ivfprobit_DlnrDV_loop", 2020, tlb___ivfprobit_DlnrDV_loop, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"__ivfprobit_DxbDV_loop", 2021, tlb___ivfprobit_DxbDV_loop, 0, 0, 6, 6, TLB_VIEWS_AS_ARRAYS},
+    {"__ivfprobit_DlnrDV_loop", 2020, tlb___ivfprobit_DlnrDV_loop, 0, 0, 3, 3},
+    {"__ivfprobit_DxbDV_loop", 2021, tlb___ivfprobit_DxbDV_loop, 0, 0, 6, 6},
 };
 
 }  // namespace

@@ -102,7 +102,7 @@ void bi_getvarsb(int32_t m)
 
 constexpr tlb_row panel_rows[] = {
     {"_DMD_PDmean_u", 1750, bi_pdmean, 0, 0, 4, 4},
-    {"_DMD_GETvarsb_u", 1751, bi_getvarsb, 0, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
+    {"_DMD_GETvarsb_u", 1751, bi_getvarsb, 0, 0, 4, 4},
 };
 
 }  // namespace

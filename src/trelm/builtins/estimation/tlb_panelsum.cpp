@@ -249,7 +249,7 @@ std::span<const tlb_row> tlb_panelsum_rows()
 {
     static constexpr tlb_row rows[] = {
         {"panelsum", 2630, bi_panelsum, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
-        {"panelcross", 2631, bi_panelcross, 1, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
+        {"panelcross", 2631, bi_panelcross, 1, 0, 2, 3},
         {"panelmult", 2632, bi_panelmult, 1, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
     };
     return rows;

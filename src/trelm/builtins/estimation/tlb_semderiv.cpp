@@ -275,10 +275,10 @@ void tlb_sem_dLdt_vechD(int32_t nargs)
 std::span<const tlb_row> tlb_semderiv_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"__sem_d2L_dS2", 2569, tlb_sem_d2L_dS2, 1, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
-        {"__sem_d2L_dth2", 2570, tlb_sem_d2L_dth2, 1, 0, 4, 5, TLB_VIEWS_AS_ARRAYS},
-        {"__sem_AtBA", 2571, tlb_sem_AtBA, 1, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-        {"__sem_dLdt_vechD", 2572, tlb_sem_dLdt_vechD, 1, 0, 5, 5, TLB_VIEWS_AS_ARRAYS},
+        {"__sem_d2L_dS2", 2569, tlb_sem_d2L_dS2, 1, 0, 3, 4},
+        {"__sem_d2L_dth2", 2570, tlb_sem_d2L_dth2, 1, 0, 4, 5},
+        {"__sem_AtBA", 2571, tlb_sem_AtBA, 1, 0, 2, 2},
+        {"__sem_dLdt_vechD", 2572, tlb_sem_dLdt_vechD, 1, 0, 5, 5},
     };
     return rows;
 }

@@ -227,9 +227,9 @@ void tlb_crImult(int32_t nargs)
 std::span<const tlb_row> tlb_crmult_rows()
 {
     static constexpr tlb_row rows[] = {
-        {"_crmult", 2566, tlb_crmult, 1, 0, 4, 5, TLB_VIEWS_AS_ARRAYS},
-        {"_crmultI", 2567, tlb_crmultI, 1, 0, 5, 6, TLB_VIEWS_AS_ARRAYS},
-        {"_crImult", 2568, tlb_crImult, 1, 0, 5, 6, TLB_VIEWS_AS_ARRAYS},
+        {"_crmult", 2566, tlb_crmult, 1, 0, 4, 5},
+        {"_crmultI", 2567, tlb_crmultI, 1, 0, 5, 6},
+        {"_crImult", 2568, tlb_crImult, 1, 0, 5, 6},
     };
     return rows;
 }

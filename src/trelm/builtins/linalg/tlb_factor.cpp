@@ -296,9 +296,9 @@ void bi_luinv_la(int32_t argc)
 }
 
 constexpr tlb_row factor_rows[] = {
-    {"_cholesky", 1202, bi_cholesky, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"_cholesky", 1202, bi_cholesky, 0, 0, 1, 1},
     {"_lud2_la", 1203, bi_lud2_la, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_lusolve_la", 1204, bi_lusolve_la, 1, 1, 2, 3, TLB_VIEWS_AS_ARRAYS},
+    {"_lusolve_la", 1204, bi_lusolve_la, 1, 1, 2, 3},
     {"_luinv_la", 1205, bi_luinv_la, 1, 1, 2, 3, TLB_VIEWS_AS_ARRAYS},
 };
 

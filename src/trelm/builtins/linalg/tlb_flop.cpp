@@ -157,8 +157,8 @@ int32_t tlb_invlower_apply(tl_matrix* l, double tol, const tl_matrix* d, int32_t
 namespace {
 
 constexpr tlb_row flop_rows[] = {
-    {"_flopin", 1600, bi_flopin, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-    {"_flopout", 1601, bi_flopout, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"_flopin", 1600, bi_flopin, 0, 0, 1, 1},
+    {"_flopout", 1601, bi_flopout, 0, 0, 1, 1},
     {"_invlower_u", 1602, bi_invlower_u, 0, 0, 3, 4, TLB_VIEWS_AS_ARRAYS},
 };
 

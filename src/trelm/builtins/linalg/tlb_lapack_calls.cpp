@@ -27,6 +27,7 @@ bool frame::bad(int k)
 
 bool frame::option(int k, const char* letters, bool anycase, char* out)
 {
+    options_ |= uint64_t(1) << (k & 63);
     const void* p = tl_stk.top[k - argc_];
     if (tl_is_function(p)) return bad(k);
     const tl_matrix* v = at(k);
@@ -104,9 +105,21 @@ bool frame::output_ok(int k)
     return need(at(k)->cu3 == 0, k);
 }
 
+bool frame::no_views_beyond_options()
+{
+    if (views_checked_) return true;
+    views_checked_ = true;
+    for (int j = 1; j <= argc_; ++j) {
+        const void* p = tl_stk.top[j - argc_];
+        if (!tl_is_function(p) && static_cast<const tl_matrix*>(p)->cu3 != 0 && !(options_ >> (j & 63) & 1))
+            return bad(j);
+    }
+    return true;
+}
+
 bool frame::output(int k, int16_t type, int64_t r, int64_t c)
 {
-    if (!output_ok(k)) return false;
+    if (!output_ok(k) || !no_views_beyond_options()) return false;
     if (r < 0 || c < 0 || r > TL_MAX_DIM || c > TL_MAX_DIM) return bad(k);
     tl_matrix* v = at(k);
     if (v->cu2 == type && v->u1 == r && v->u2 == c) return true;
@@ -209,8 +222,8 @@ namespace {
 // Each row takes exactly its routine's argument count; the result is the
 // empty matrix.
 constexpr tlb_row lapi_rows[] = {
-    {"LA_DGEHRD", 1610, tlb_LA_DGEHRD, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
-    {"LA_ZGEHRD", 1611, tlb_LA_ZGEHRD, 0, 0, 9, 9, TLB_VIEWS_AS_ARRAYS},
+    {"LA_DGEHRD", 1610, tlb_LA_DGEHRD, 0, 0, 9, 9},
+    {"LA_ZGEHRD", 1611, tlb_LA_ZGEHRD, 0, 0, 9, 9},
     {"LA_DORGHR", 1612, tlb_LA_DORGHR, 0, 0, 9, 9},
     {"LA_ZUNGHR", 1613, tlb_LA_ZUNGHR, 0, 0, 9, 9},
     {"LA_DGEBAL", 1614, tlb_LA_DGEBAL, 0, 0, 8, 8},

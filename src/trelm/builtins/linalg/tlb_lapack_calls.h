@@ -81,7 +81,10 @@ public:
     // Output: any array, made r x c of the type (reused when it already is
     // exactly that); a function, a view, a size out of range or a matrix
     // given at another place too (which re-making it would pull from under
-    // the routine) is refused at k before anything is changed.
+    // the routine) is refused at k before anything is changed. Before the
+    // first output is made, a view at any place but an Option's is refused
+    // at its place, so that no output is changed by a call that a view
+    // further on ends.
     bool output(int k, int16_t type, int64_t r, int64_t c);
     // An output that must exist as a matrix: a function or a view refused.
     bool output_ok(int k);
@@ -134,7 +137,13 @@ private:
         back how = back::logical;
         std::vector<la_int> data;
     };
+    // The views among the arguments, each refused at its place, unless an
+    // Option (read through the view) stands there; false after a refusal.
+    bool no_views_beyond_options();
+
     int32_t argc_;
+    uint64_t options_ = 0;     // the places read as Options
+    bool views_checked_ = false;
     std::array<buf_rec, 4> bufs_;
     int nbufs_ = 0;
     std::vector<la_int> scratch_;

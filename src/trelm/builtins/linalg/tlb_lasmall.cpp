@@ -193,13 +193,13 @@ void bi_more(int32_t)
 }
 
 constexpr tlb_row lasmall_rows[] = {
-    {"_transposeonly", 1216, bi_transposeonly, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-    {"_transpose", 1217, bi_transpose, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"_transposeonly", 1216, bi_transposeonly, 0, 0, 1, 1},
+    {"_transpose", 1217, bi_transpose, 0, 0, 1, 1},
     {"_conj", 1218, bi_conj, 0, 0, 1, 1},
     {"issymmetriconly", 1219, bi_issymmetriconly, 1, 1, 1, 1},
     {"issymmetric", 1220, bi_issymmetric, 1, 1, 1, 1},
-    {"_makesymmetric", 1221, bi_makesymmetric, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-    {"epsilon", 1222, bi_epsilon, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"_makesymmetric", 1221, bi_makesymmetric, 0, 0, 1, 1},
+    {"epsilon", 1222, bi_epsilon, 1, 1, 1, 1},
     {"more", 1223, bi_more, 0, 0, 0, 0},
 };
 

@@ -169,12 +169,12 @@ void bi_diag(int32_t m)
 }
 
 constexpr tlb_row matcalc_rows[] = {
-    {"_dmatrix_u", 1700, bi_dmatrix_u, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_lmatrix_u", 1701, bi_lmatrix_u, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_kmatrix_u", 1702, bi_kmatrix_u, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_vec_u", 1703, bi_vec_u, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+    {"_dmatrix_u", 1700, bi_dmatrix_u, 0, 0, 2, 2},
+    {"_lmatrix_u", 1701, bi_lmatrix_u, 0, 0, 2, 2},
+    {"_kmatrix_u", 1702, bi_kmatrix_u, 0, 0, 3, 3},
+    {"_vec_u", 1703, bi_vec_u, 0, 0, 2, 2},
     {"_vech_u", 1704, bi_vech_u, 0, 0, 2, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_diag", 1705, bi_diag, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+    {"_diag", 1705, bi_diag, 0, 0, 2, 2},
 };
 
 }  // namespace

@@ -588,7 +588,7 @@ std::span<const tlb_row> tlb_order_rows()
         {"ov_select", 1501, tlb_ov_select, 0, 0, 3, 3},
         {"selectindex", 1502, tlb_selectindex, 1, 2, 1, 1},
         {"order", 1503, tlb_order, 1, 4, 2, 2, tlb_view_arg(2)},
-        {"_collate", 1504, tlb__collate, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"_collate", 1504, tlb__collate, 0, 0, 2, 2},
     };
     return rows;
 }

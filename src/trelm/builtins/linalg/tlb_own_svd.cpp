@@ -121,8 +121,8 @@ void bi_ginvr(int32_t)
 }
 
 constexpr tlb_row svdgr_rows[] = {
-    {"_svd_2", 1224, bi_svd_2, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"ginvr", 1225, bi_ginvr, 1, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"_svd_2", 1224, bi_svd_2, 0, 0, 3, 3},
+    {"ginvr", 1225, bi_ginvr, 1, 0, 1, 1},
 };
 
 }  // namespace

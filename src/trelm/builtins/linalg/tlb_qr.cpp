@@ -146,9 +146,9 @@ void bi_hqrdmult(int32_t)
 }
 
 constexpr tlb_row qr_rows[] = {
-    {"_hqrdp_la", 1206, bi_hqrdp_la, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_hqrdq1", 1207, bi_hqrdq1, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_hqrdmult", 1208, bi_hqrdmult, 0, 0, 4, 4, TLB_VIEWS_AS_ARRAYS},
+    {"_hqrdp_la", 1206, bi_hqrdp_la, 0, 0, 3, 3},
+    {"_hqrdq1", 1207, bi_hqrdq1, 0, 0, 2, 2},
+    {"_hqrdmult", 1208, bi_hqrdmult, 0, 0, 4, 4},
 };
 
 }  // namespace

@@ -449,10 +449,13 @@ constexpr tlb_row spk_special_rows[] = {
     {"givens", 1800, spk_bi_givens, 0, 0, 2, 4, TLB_VIEWS_AS_ARRAYS},
     {"_fft", 1801, spk_bi_fft, 0, 0, 1, 1},
     {"_invfft", 1802, spk_bi_invfft, 0, 0, 1, 1},
-    {"trace_ABBAV", 1803, spk_bi_trace_abbav, 1, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"trace_AVBV", 1804, spk_bi_trace_avbv, 1, 1, 3, 3, TLB_VIEWS_AS_ARRAYS},
+    {"trace_ABBAV", 1803, spk_bi_trace_abbav, 1, 1, 3, 3},
+    {"trace_AVBV", 1804, spk_bi_trace_avbv, 1, 1, 3, 3},
     {"fracdiff", 1805, spk_bi_fracdiff, 1, 4, 2, 2},
-    {"_toeplitzscale_u", 1806, spk_bi_toeplitzscale, 1, 0, 3, 5},
+    // lndet goes to missing before the series is read: a view of it is given
+    // back after the call, so that a view of the series onto the same cells
+    // reads them as they were.
+    {"_toeplitzscale_u", 1806, spk_bi_toeplitzscale, 1, 0, 3, 5, tlb_view_arg(5)},
 };
 
 }  // namespace

@@ -146,8 +146,8 @@ void bi_invsym(int32_t argc) { invsym_common(argc, true); }
 void bi_invsym_inplace(int32_t argc) { invsym_common(argc, false); }
 
 constexpr tlb_row sweep_rows[] = {
-    {"invsym", 1200, bi_invsym, 1, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
-    {"_invsym", 1201, bi_invsym_inplace, 0, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+    {"invsym", 1200, bi_invsym, 1, 0, 1, 2},
+    {"_invsym", 1201, bi_invsym_inplace, 0, 0, 1, 2},
 };
 
 }  // namespace

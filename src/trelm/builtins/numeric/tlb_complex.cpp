@@ -153,10 +153,10 @@ void tlb_C(int32_t m)
 }
 
 constexpr tlb_row rows[] = {
-    {"conj", 260, tlb_conj, 4, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"conj", 260, tlb_conj, 4, 0, 1, 1},
     {"Re", 261, tlb_Re, 1, 0, 1, 1},
-    {"Im", 262, tlb_Im, 1, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
-    {"C", 263, tlb_C, 3, 0, 1, 2, TLB_VIEWS_AS_ARRAYS},
+    {"Im", 262, tlb_Im, 1, 0, 1, 1},
+    {"C", 263, tlb_C, 3, 0, 1, 2},
 };
 
 }  // namespace

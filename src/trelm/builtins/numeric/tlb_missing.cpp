@@ -400,7 +400,7 @@ constexpr tlb_row rows[] = {
     {"hasmissing", 310, tlb_hasmissing, 1, 1, 1, 1},
     {"_editmissing", 311, tlb__editmissing, 0, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
     {"_editvalue", 312, tlb__editvalue, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
-    {"_replacevalues", 313, tlb__replacevalues, 0, 0, 3, 3, TLB_VIEWS_AS_ARRAYS},
+    {"_replacevalues", 313, tlb__replacevalues, 0, 0, 3, 3},
 };
 
 }  // namespace

@@ -251,7 +251,7 @@ void tlb__negate(int32_t m)
 constexpr tlb_row rows[] = {
     {"reldif", 340, tlb_reldif, 1, 0, 2, 2},
     {"mreldif", 341, tlb_mreldif, 1, 1, 2, 2},
-    {"mreldifsym", 342, tlb_mreldifsym, 1, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+    {"mreldifsym", 342, tlb_mreldifsym, 1, 1, 1, 1},
     {"mreldifre", 343, tlb_mreldifre, 1, 1, 1, 1},
     {"minindex", 344, tlb_minindex, 0, 0, 4, 4, tlb_view_arg(3) | tlb_view_arg(4)},
     {"_negate", 345, tlb__negate, 0, 0, 1, 1},

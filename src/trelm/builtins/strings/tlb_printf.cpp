@@ -304,7 +304,7 @@ std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Printing and formatting.
-        {"displayas", 1440, b_displayas, 0, 0, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"displayas", 1440, b_displayas, 0, 0, 1, 1},
         {"displayflush", 1441, b_displayflush, 0, 0, 0, 0},
         {"display", 1442, b_display, 0, 0, 1, 2},
         {"printf", 1443, b_printf<false>, 0, 0, 1, 200, TLB_VIEWS_AS_ARRAYS},

@@ -622,7 +622,7 @@ std::span<const tlb_row> rows()
 {
     static constexpr tlb_row rows[] = {
         // Dialog-resource references to their localised texts.
-        {"_parse_rsrcstr", 2680, b_parse_rsrcstr, 2, 1, 1, 1, TLB_VIEWS_AS_ARRAYS},
+        {"_parse_rsrcstr", 2680, b_parse_rsrcstr, 2, 1, 1, 1},
         // Substitution, regular expressions, tokens and conversions.
         {"subinstr", 1420, b_subin<false>, 2, 0, 3, 4},
         {"subinword", 1421, b_subin<true>, 2, 0, 3, 4},
@@ -632,12 +632,12 @@ std::span<const tlb_row> rows()
         {"tokens", 1425, b_tokens, 2, 3, 1, 2},
         {"strofreal", 1426, b_strofreal, 2, 0, 1, 2},
         {"_strtoreal", 1427, b_strtoreal_put, 1, 1, 2, 2},
-        {"abbrev", 1428, b_abbrev, 2, 0, 2, 2, TLB_VIEWS_AS_ARRAYS},
+        {"abbrev", 1428, b_abbrev, 2, 0, 2, 2},
         {"soundex", 1429, b_soundex<0>, 2, 0, 1, 1},
         {"soundex_nara", 1430, b_soundex<1>, 2, 0, 1, 1},
         {"strtoname", 1431, b_strtoname, 2, 0, 1, 2},
         // The scanner of the library's token parser.
-        {"_tokenget", 1435, b_tokenget, 2, 1, 7, 7, TLB_VIEWS_AS_ARRAYS},
+        {"_tokenget", 1435, b_tokenget, 2, 1, 7, 7},
     };
     return rows;
 }
