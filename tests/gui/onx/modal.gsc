@@ -366,6 +366,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype fert
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/manageNotesButton
@@ -384,6 +385,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype fert
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/manageNotesButton
@@ -404,6 +406,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -423,6 +426,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -442,6 +446,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -459,6 +464,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -476,6 +482,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -494,6 +501,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -512,6 +520,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -529,6 +538,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype plot
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -546,6 +556,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -565,6 +576,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -584,6 +596,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -601,6 +614,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -618,6 +632,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -636,6 +651,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -654,6 +670,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
@@ -671,6 +688,7 @@ wait
 xclick VariablesManager/searchField
 xkey Ctrl+A
 xtype soil
+xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
 xclick VariablesManager/createFormatButton
