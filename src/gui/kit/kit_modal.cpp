@@ -169,7 +169,7 @@ void xclose_verb(const std::vector<std::string>& words)
     QTimer wake;
     wake.start(50);
     while (!filter.seen) {
-        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the close over within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the close over within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

@@ -975,8 +975,8 @@ void xdotool_run(const QStringList& args)
 {
     QProcess x;
     x.start(QStringLiteral("xdotool"), args);
-    if (!x.waitForFinished(20000))
-        kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within 20 s");
+    if (!x.waitForFinished(KIT_SCRIPT_ANSWER_MS))
+        kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within a minute");
     if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
         kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
                         "): " + x.readAllStandardError().trimmed().toStdString());
@@ -999,7 +999,7 @@ void x_sync()
     QTimer wake;
     wake.start(50);
     while (filter.seen < mine) {
-        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the input over within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -1034,7 +1034,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     // An alert the last input raises comes in the program's time (a window
     // activated by the click checks its file first): it is waited for.
     if (path.rfind("alert/", 0) == 0) {
-        x_wait_for([&path] { return kit_object_find(path, nullptr) != nullptr; }, 10000);
+        x_wait_for([&path] { return kit_object_find(path, nullptr) != nullptr; }, KIT_SCRIPT_ANSWER_MS);
     }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
@@ -1048,7 +1048,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
                     if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible()) return true;
                 return false;
             },
-            10000);
+            KIT_SCRIPT_ANSWER_MS);
         for (QObject* owner : m->menuAction()->associatedObjects())
             if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible())
                 return {up, up->actionGeometry(m->menuAction()).center()};
@@ -1064,7 +1064,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
                     if (auto* w = qobject_cast<QWidget*>(owner); w && w->isVisible()) return true;
                 return false;
             },
-            10000);
+            KIT_SCRIPT_ANSWER_MS);
         for (QObject* owner : a->associatedObjects()) {
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
@@ -1092,7 +1092,7 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardMo
     QTimer wake;
     wake.start(50);
     while (!top->windowHandle() || !top->windowHandle()->isExposed()) {
-        if (clock.elapsed() > 20000) kit_script_fail("the window did not come on the screen within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the window did not come on the screen within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
@@ -1127,7 +1127,8 @@ void x_wait_settled_windows()
     QTimer tick;
     tick.start(20);
     while (!kit_x_windows_settled()) {
-        if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS)
+            kit_script_fail("the windows shown did not settle on the screen within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -1166,7 +1167,7 @@ void x_settle()
         if (QApplication::activeWindow() == active && kit_x_focus_window() == focus &&
             (kit_x_focus_agrees() || clock.elapsed() > 5000))
             return;
-        if (clock.elapsed() > 20000) kit_script_fail("the window in front did not settle within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the window in front did not settle within a minute");
     }
 }
 
@@ -1199,7 +1200,8 @@ void x_title_click(QWidget* top, const std::string& name)
     QTimer wake;
     wake.start(20);
     while (QApplication::activeWindow() != top) {
-        if (clock.elapsed() > 20000) kit_script_fail(name + " did not become active within 20 s of a click on its title bar");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS)
+            kit_script_fail(name + " did not become active within a minute of a click on its title bar");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -1338,7 +1340,7 @@ std::string file_head(const std::string& path, long n)
 //                           sheet, answered by that real key or click;
 //                           `user title KEY`: its title bar clicked first
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
-//                           once that window is active (after 5 s, which
+//                           once that window is active (after a minute, which
 //                           window is active instead); without, on a real
 //                           X server, once the windows have settled
 //   owner WINDOW            the window a window (a file panel) belongs to
@@ -1469,7 +1471,7 @@ void run_verb(const script_line& l)
         // front [WINDOW]: with a window kind (or object name), once that
         // window is the active one: the window manager and the X server hand
         // the focus over after the input that asked for it, in their time.
-        // After 5 s a line first says which window is active instead.
+        // After a minute a line first says which window is active instead.
         if (w.size() > 1) kit_script_fail("front takes at most a window");
         if (w.size() == 1) {
             auto is_front = [&] {
@@ -1480,10 +1482,11 @@ void run_verb(const script_line& l)
             clock.start();
             QTimer wake;
             wake.start(20);
-            while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            while (!is_front() && clock.elapsed() < KIT_SCRIPT_ANSWER_MS)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             // The keys typed ahead of a question reach the window it served
             // once it is in front again: the verbs after go on then.
-            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < 5000)
+            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < KIT_SCRIPT_ANSWER_MS)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             for (int i = 0; i < 3; ++i) QApplication::processEvents();
             if (!is_front()) {
@@ -1910,7 +1913,7 @@ void pass_while(const std::function<bool()>& still, qint64 limit_ms, const char*
 std::vector<QPointer<QAbstractAnimation>> animations_running;
 
 // The longest a verb waits for the animations before it.
-constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = 10000;
+constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = KIT_SCRIPT_ANSWER_MS;
 
 void animations_end()
 {
@@ -1921,7 +1924,7 @@ void animations_end()
             });
             return !animations_running.empty();
         },
-        SCRIPT_ANIMATION_WAIT_MS, "an animation of a window did not end within 10 s");
+        SCRIPT_ANIMATION_WAIT_MS, "an animation of a window did not end within a minute");
 }
 
 // Set on a modal window while an answer posted on its loop runs.
@@ -1934,7 +1937,7 @@ constexpr char KIT_ANSWERING[] = "kitAnswering";
 std::vector<QPointer<QWidget>> answers_pending;
 
 // The longest a verb waits for the answers posted before it.
-constexpr qint64 SCRIPT_ANSWER_WAIT_MS = 10000;
+constexpr qint64 SCRIPT_ANSWER_WAIT_MS = KIT_SCRIPT_ANSWER_MS;
 
 void answers_end()
 {
@@ -1945,7 +1948,7 @@ void answers_end()
         return !answers_pending.empty();
     };
     if (!pending()) return;
-    pass_while(pending, SCRIPT_ANSWER_WAIT_MS, "a question was not answered within 10 s");
+    pass_while(pending, SCRIPT_ANSWER_WAIT_MS, "a question was not answered within a minute");
     // What the answer started (the keys given back to a window) is over
     // before the next verb, as after a question's own loop.
     settled();

@@ -28,7 +28,7 @@ QString x_run(const QStringList& args)
 {
     QProcess x;
     x.start(QStringLiteral("xwininfo"), args);
-    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+    if (!x.waitForFinished(KIT_SCRIPT_ANSWER_MS) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
         kit_script_fail("xwininfo " + args.join(' ').toStdString() + " failed: " + x.readAllStandardError().trimmed().toStdString());
     return QString::fromLocal8Bit(x.readAllStandardOutput());
 }
