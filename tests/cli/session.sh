@@ -26,4 +26,12 @@ out=$(printf 'set linesize 255\ndo plot.do\n' | ORVELTMP=$work/none "$orvel" -q 
 expect_contains "$out" "$(printf '.000000 could not be opened\nr(603);')" "gph open names the file it could not make"
 left=$(ls -A | grep 'kept\.gph' || true)
 [ -z "$left" ] || fail "gph open left its saving() file behind: $left"
+# At the prompt an included file's end shows no prompt of its own: the next
+# typed line stands after one prompt, however the file ends.
+for body in 'display 1\n' 'display 1' 'display 1\n* last\n' '\n\n' ''; do
+  printf "$body" > inc.do
+  out=$(printf 'include inc.do\ndisplay 7\n' | "$orvel" -q 2>&1)
+  expect_lacks "$out" ". . display 7" "an include of [$body] shows a prompt of its own at its end"
+  expect_contains "$out" "$(printf '\n. display 7\n7')" "the line after an include of [$body] stands after its prompt"
+done
 finish

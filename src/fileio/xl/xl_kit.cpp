@@ -553,6 +553,23 @@ int32_t xlk_book::add_picture(std::string bytes, int32_t type) {
     return (int32_t)pictures_.size() - 1;
 }
 
+namespace {
+// The picture kind from a file's first bytes: -1 when they name none, -2
+// while too few are in to tell (an EMF's mark lies at byte 40).
+int32_t picture_kind(const std::string& bytes, bool whole) {
+    const auto* p = (const unsigned char*)bytes.data();
+    if (bytes.size() < 4) return whole ? -1 : -2;
+    if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') return 0;
+    if (p[0] == 0xFF && p[1] == 0xD8) return 1;
+    if (std::memcmp(p, "GIF8", 4) == 0) return 2;
+    if (p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) return 3;
+    if (p[0] == 'B' && p[1] == 'M') return 4;
+    if (std::memcmp(p, "II*", 4) == 0 || std::memcmp(p, "MM\0*", 4) == 0) return 6;
+    if (bytes.size() <= 44) return whole ? -1 : -2;
+    return std::memcmp(p + 40, " EMF", 4) == 0 ? 5 : -1;
+}
+}  // namespace
+
 int32_t xlk_book::add_picture_file(const char* path) {
     // Through the file door: a FIFO that no one writes, one that moves
     // nothing and an endless stream wait where a Break ends them.
@@ -562,6 +579,7 @@ int32_t xlk_book::add_picture_file(const char* path) {
     bool bad = fstat(fd, &st) != 0 || S_ISDIR(st.st_mode);
     std::string bytes;
     char buf[65536];
+    int32_t type = -2;
     while (!bad) {
         const int64_t n = io_read_some(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR && !break_flag) continue;
@@ -570,19 +588,14 @@ int32_t xlk_book::add_picture_file(const char* path) {
             break;
         }
         bytes.append(buf, (size_t)n);
+        // A stream that is no picture is refused at its first bytes, not
+        // held whole (an endless one would take memory without limit).
+        if (type == -2 && (type = picture_kind(bytes, false)) == -1) bad = true;
     }
     close(fd);
-    if (bad || bytes.size() < 4) return -1;
-    const auto* p = (const unsigned char*)bytes.data();
-    int32_t type;
-    if (p[0] == 0x89 && p[1] == 'P' && p[2] == 'N' && p[3] == 'G') type = 0;
-    else if (p[0] == 0xFF && p[1] == 0xD8) type = 1;
-    else if (std::memcmp(p, "GIF8", 4) == 0) type = 2;
-    else if (p[0] == 0xD7 && p[1] == 0xCD && p[2] == 0xC6 && p[3] == 0x9A) type = 3;
-    else if (p[0] == 'B' && p[1] == 'M') type = 4;
-    else if (bytes.size() > 44 && std::memcmp(p + 40, " EMF", 4) == 0) type = 5;
-    else if (std::memcmp(p, "II*", 4) == 0 || std::memcmp(p, "MM\0*", 4) == 0) type = 6;
-    else return -1;
+    if (bad) return -1;
+    type = picture_kind(bytes, true);
+    if (type < 0) return -1;
     return add_picture(std::move(bytes), type);
 }
 

@@ -61,6 +61,13 @@ int32_t exec_run(tok_cursor* cur, int mode, int restore)
     for (;;) {
         break_parked = 0;
         break_flag = 0;
+        // An included file's lines stand as if typed where include was: at
+        // its end it shows no blank line and prompt of its own, which the
+        // caller's next line shows again.
+        if (mode == EXEC_INCLUDE && !exec_file_reader_more(exec_current_reader())) {
+            cmd_rc = 0;
+            break;
+        }
         if (mode != 3) {
             out_level = OUT_TEXT;
             out_newline();
@@ -145,6 +152,9 @@ int exec_next_line(int program_lines, int interactive)
         } else {
             exec_file_reader* r = exec_current_reader();
             if (r && break_flag) return 1;
+            // After an included file's comment or blank line: its end shows
+            // no prompt of its own either.
+            if (r && r->spliced && !exec_file_reader_more(r)) return 1;
             cmd_in_execute = 0;
             input_read_command(cmd_line_max, 1, 0, interactive);
             while (cmd_in_execute) util_pump_events();
@@ -219,6 +229,16 @@ exec_file_reader* exec_file_reader_open_search(const char* path, char* found_pat
     }
     snprintf(found_path, PATH_MAX_ORVEL, "%s", opened);
     return reader_on(fd, rc);
+}
+
+bool exec_file_reader_more(exec_file_reader* r)
+{
+    if (r->pushed_back || r->position < r->fill) return true;
+    if (r->fill <= 0) return r->fill < 0;
+    const int64_t n = io_read_some(r->fd, r->buffer, sizeof r->buffer);
+    r->position = 0;
+    r->fill = static_cast<int32_t>(n);
+    return n != 0;
 }
 
 int exec_file_reader_getc(exec_file_reader* r, int* status)

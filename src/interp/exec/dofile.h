@@ -15,6 +15,7 @@ struct exec_file_reader {
     int32_t fill = 0;         // bytes in the buffer; 0 at end of file, negative after a read error
     int32_t pushed_back = 0;  // a byte to deliver before the buffer; 0 = none
     uint8_t at_end = 0;       // the line reader reached the end of this file
+    uint8_t spliced = 0;      // an included file, whose lines read as if typed where include stands
     char buffer[512];
 };
 
@@ -34,6 +35,9 @@ int exec_next_line(int program_lines, int interactive);
 exec_file_reader* exec_file_reader_open(const char* path, int32_t* rc);
 exec_file_reader* exec_file_reader_open_search(const char* path, char* found_path, int32_t* rc);
 int exec_file_reader_getc(exec_file_reader* r, int* status);
+// Whether a byte (or a read error) is still to come, without taking it:
+// the buffer is filled when it is empty.
+bool exec_file_reader_more(exec_file_reader* r);
 int exec_file_reader_getc_eol(exec_file_reader* r, int* status);
 void exec_file_reader_close(exec_file_reader* r);
 

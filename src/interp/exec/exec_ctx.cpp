@@ -282,6 +282,7 @@ int32_t exec_ctx_push(exec_ctx* ctx, int kind, tok_cursor* cur)
     } else {
         ctx->prev_reader = reader_head;
         reader_head = ctx->reader;
+        ctx->reader->spliced = kind == EXEC_INCLUDE;
         ctx->saved_delimit = cmd_delimit_mode;
         if (kind != EXEC_INCLUDE) prog_run_class = 0;
         cmd_delimit_mode = 0;
