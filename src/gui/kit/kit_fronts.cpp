@@ -202,7 +202,9 @@ void xshown_verb(const std::vector<std::string>& words)
         QWidget* a = QApplication::activeWindow();
         return a && kit_window_kind(a) == kind && shown(a) && x_typed_into(a);
     };
-    wait_until(shown_active, KIT_SCRIPT_ANSWER_MS);
+    // A window may show without the keys, or not at all: after 5 s the
+    // line says how it is.
+    wait_until(shown_active, 5000);
     std::vector<QWidget*> all = windows_of(kind);
     QWidget* active = QApplication::activeWindow();
     QWidget* seen = nullptr;
