@@ -369,6 +369,7 @@ xtype fert
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/manageNotesButton
 xmove NotesDialog
 xkey Escape
@@ -388,6 +389,7 @@ xtype fert
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/manageNotesButton
 xmove NotesDialog
 xkey Escape
@@ -409,6 +411,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick NumericFormatDialog/okButton
 xclick VariablesManager/applyButton
@@ -429,6 +432,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick NumericFormatDialog/okButton
 xclick VariablesManager/applyButton
@@ -449,6 +453,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick NumericFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
@@ -467,6 +472,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick NumericFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
@@ -485,6 +491,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xmove NumericFormatDialog
 xkey Escape
@@ -504,6 +511,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xmove NumericFormatDialog
 xkey Escape
@@ -523,6 +531,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclose NumericFormatDialog
 xclick VariablesManager/variableEditorView
@@ -541,6 +550,7 @@ xtype plot
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclose NumericFormatDialog
 xclick VariablesManager/variableEditorView
@@ -559,6 +569,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick StringFormatDialog/okButton
 xclick VariablesManager/applyButton
@@ -579,6 +590,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick StringFormatDialog/okButton
 xclick VariablesManager/applyButton
@@ -599,6 +611,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick StringFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
@@ -617,6 +630,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclick StringFormatDialog/cancelButton
 xclick VariablesManager/variableEditorView
@@ -635,6 +649,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xmove StringFormatDialog
 xkey Escape
@@ -654,6 +669,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xmove StringFormatDialog
 xkey Escape
@@ -673,6 +689,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclose StringFormatDialog
 xclick VariablesManager/variableEditorView
@@ -691,6 +708,7 @@ xtype soil
 xkey Return
 xclick VariablesManager/variableEditorView
 xkey Down
+xkey space
 xclick VariablesManager/createFormatButton
 xclose StringFormatDialog
 xclick VariablesManager/variableEditorView
