@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -413,16 +414,29 @@ bool quicksort(item* a, int64_t n, const Cmp& cmp)
     return true;
 }
 
-// Sorts the observations at(0..n-1) by the keys: order[p] becomes the
-// slot (position before the sort) of the observation that goes to
-// position p. The shuffle makes ntrans transpositions of positions drawn
+// Writes a byte into every page of bytes lo .. hi - 1 of p (blocks from
+// mem_alloc, whose pages are backed at their first write): the thread that
+// touches a page pays for backing it.
+void back_pages(void* p, int64_t lo, int64_t hi)
+{
+    constexpr int64_t PAGE = 4096;
+    auto* b = static_cast<volatile char*>(p);
+    for (int64_t at = lo; at < hi; at += PAGE) b[at] = 0;
+}
+
+// Sorts the observations at(0..n-1) by the keys: order[p] (n of them)
+// becomes the slot (position before the sort) of the observation that goes
+// to position p. The shuffle makes ntrans transpositions of positions drawn
 // from draw_lo..draw_hi (n positions). 0 or 1 on Break; throws bad_alloc.
 template <class ObsAt>
 int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stable, int64_t n, ObsAt at,
-                   int64_t ntrans, int32_t draw_lo, int32_t draw_hi, std::vector<uint32_t>* order)
+                   int64_t ntrans, int32_t draw_lo, int32_t draw_hi, uint32_t* order)
 {
-    std::vector<col_keys> more(cols.size());
     const key_col& c0 = cols[0];
+    // One numeric key is read where the shuffle puts each observation,
+    // once the shuffle is done; other keys are read first, by slot.
+    const bool one_number = cols.size() == 1 && c0.kind == K_NUM;
+    std::vector<col_keys> more(cols.size());
     const size_t tie_from = c0.kind == K_NUM ? 1 : 0;  // a numeric first key is exact
     for (size_t i = tie_from; i < cols.size(); ++i) {
         col_keys& ck = more[i];
@@ -438,73 +452,84 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
     // Extraction: each observation's first key by its slot, and the further
     // keys. A long string is read through the store's look-up, which stays
     // on this thread; cells are read on the threads too.
-    scratch<uint64_t> first_key(n);
-    const bool strls = std::any_of(cols.begin(), cols.end(), [](const key_col& c) { return c.kind == K_STRL; });
-    auto extract = [&](int64_t s) {
-        const uint32_t o = at(s);
-        const auto u = static_cast<size_t>(s);
-        switch (c0.kind) {
-        case K_NUM: first_key[s] = num_key(ds_get_num(ds, c0.var, o)); break;
-        case K_STR: {
-            const char* cell = ds_cell_ptr(ds, c0.var, o);
-            first_key[s] = prefix_key(cell, str_len(cell, c0.width));
-            more[0].ptr[u] = cell;
-            break;
-        }
-        default: {
-            int64_t len;
-            const char* p = ds_strl_text(ds, c0.var, o, &len);
-            first_key[s] = prefix_key(p, len);
-            more[0].ptr[u] = p;
-            more[0].len[u] = len;
-        }
-        }
-        for (size_t i = 1; i < cols.size(); ++i) {
-            col_keys& ck = more[i];
-            const uint32_t v = cols[i].var;
-            switch (ck.kind) {
-            case K_NUM: ck.num[u] = num_key(ds_get_num(ds, v, o)); break;
-            case K_STR: ck.ptr[u] = ds_cell_ptr(ds, v, o); break;
-            default: ck.ptr[u] = ds_strl_text(ds, v, o, &ck.len[u]);
+    std::optional<scratch<uint64_t>> first_key;
+    if (!one_number) {
+        first_key.emplace(n);
+        const bool strls = std::any_of(cols.begin(), cols.end(), [](const key_col& c) { return c.kind == K_STRL; });
+        uint64_t* const fk = first_key->data();
+        auto extract = [&](int64_t s) {
+            const uint32_t o = at(s);
+            const auto u = static_cast<size_t>(s);
+            switch (c0.kind) {
+            case K_NUM: fk[s] = num_key(ds_get_num(ds, c0.var, o)); break;
+            case K_STR: {
+                const char* cell = ds_cell_ptr(ds, c0.var, o);
+                fk[s] = prefix_key(cell, str_len(cell, c0.width));
+                more[0].ptr[u] = cell;
+                break;
             }
+            default: {
+                int64_t len;
+                const char* p = ds_strl_text(ds, c0.var, o, &len);
+                fk[s] = prefix_key(p, len);
+                more[0].ptr[u] = p;
+                more[0].len[u] = len;
+            }
+            }
+            for (size_t i = 1; i < cols.size(); ++i) {
+                col_keys& ck = more[i];
+                const uint32_t v = cols[i].var;
+                switch (ck.kind) {
+                case K_NUM: ck.num[u] = num_key(ds_get_num(ds, v, o)); break;
+                case K_STR: ck.ptr[u] = ds_cell_ptr(ds, v, o); break;
+                default: ck.ptr[u] = ds_strl_text(ds, v, o, &ck.len[u]);
+                }
+            }
+        };
+        for (int64_t s0 = 0; s0 < n; s0 += ROUND_OBS) {
+            const int64_t m = std::min<int64_t>(ROUND_OBS, n - s0);
+            if (strls)
+                for (int64_t s = s0; s < s0 + m; ++s) extract(s);
+            else
+                par_for(m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+                    for (int64_t s = s0 + lo; s < s0 + hi; ++s) extract(s);
+                });
+            if (poll_break(m)) return 1;
         }
-    };
-    for (int64_t s0 = 0; s0 < n; s0 += ROUND_OBS) {
-        const int64_t m = std::min<int64_t>(ROUND_OBS, n - s0);
-        if (strls)
-            for (int64_t s = s0; s < s0 + m; ++s) extract(s);
-        else
-            par_for(m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
-                for (int64_t s = s0 + lo; s < s0 + hi; ++s) extract(s);
-            });
-        if (poll_break(m)) return 1;
     }
 
     // The shuffle protects the last-element pivot from ordered input: the
     // transpositions move the slots (four bytes each, so that more of them
     // stay in the cache than of the items), and the items are made from the
-    // slots in their new order. The positions are drawn a batch ahead so
-    // that the slots they name are fetched while earlier pairs are
-    // swapped; the swaps keep their order.
+    // slots in their new order.
     scratch<uint32_t> slots(n);
     uint32_t* const sl = slots.data();
     par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
         for (int64_t p = lo; p < hi; ++p) sl[p] = static_cast<uint32_t>(p);
     });
+    scratch<item> items(n);
     dm_sort_draw_range(draw_lo, draw_hi);
     {
-        // A round of draws at a time (drawn on the threads); while a pair
-        // is swapped, the slots of the pair AHEAD pairs on are asked for.
-        constexpr int64_t PAIRS = int64_t{1} << 18, AHEAD = 32;
-        scratch<int32_t> pos(2 * std::min<int64_t>(PAIRS, std::max<int64_t>(ntrans, 1)));
-        for (int64_t t = 0; t < ntrans;) {
-            const int64_t m = std::min<int64_t>(PAIRS, ntrans - t);
-            dm_sort_draws(pos.data(), 2 * m);
-            const int32_t low = draw_lo;
-            par_for(2 * m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
-                for (int64_t i = lo; i < hi; ++i)
-                    pos[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{pos[i]} - low, 0, n - 1));
-            });
+        // A round of pairs at a time: while one thread swaps a round's
+        // pairs in their order, another draws the next round's positions
+        // and the others back the pages of the items and of the order that
+        // the later steps write (the swaps are the one step that cannot be
+        // shared). While a pair is swapped, the slots of the pair AHEAD
+        // pairs on are asked for.
+        constexpr int64_t PAIRS = int64_t{1} << 18, AHEAD = 32, BACKERS = 6;
+        const int64_t rounds = par_slices(ntrans, PAIRS);
+        const int64_t room = 2 * std::min<int64_t>(PAIRS, std::max<int64_t>(ntrans, 1));
+        scratch<int32_t> pos_a(room), pos_b(room);
+        int32_t* now = pos_a.data();
+        int32_t* next = pos_b.data();
+        const int32_t low = draw_lo;
+        auto draw = [&](int64_t r, int32_t* pos) {
+            const int64_t m = std::min<int64_t>(PAIRS, ntrans - r * PAIRS);
+            dm_sort_draws(pos, 2 * m);
+            for (int64_t i = 0; i < 2 * m; ++i)
+                pos[i] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{pos[i]} - low, 0, n - 1));
+        };
+        auto swap_pairs = [&](const int32_t* pos, int64_t m) {
             for (int64_t i = 0; i < std::min<int64_t>(2 * m, 2 * AHEAD); ++i) __builtin_prefetch(sl + pos[i], 1);
             for (int64_t i = 0; i < m; ++i) {
                 if (i + AHEAD < m) {
@@ -512,21 +537,63 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
                     __builtin_prefetch(sl + pos[2 * (i + AHEAD) + 1], 1);
                 }
                 std::swap(sl[pos[2 * i]], sl[pos[2 * i + 1]]);
-                if ((i + 1) % POLL_STEP == 0 && poll_break(POLL_STEP)) return 1;
             }
-            t += m;
-            if (poll_break(m % POLL_STEP)) return 1;
+        };
+        const int64_t item_bytes = n * static_cast<int64_t>(sizeof(item));
+        const int64_t backed = item_bytes + n * static_cast<int64_t>(sizeof(uint32_t));
+        auto back = [&](int64_t lo, int64_t hi) {
+            if (lo < item_bytes) back_pages(items.data(), lo, std::min(hi, item_bytes));
+            if (hi > item_bytes) back_pages(order, std::max<int64_t>(lo - item_bytes, 0), hi - item_bytes);
+        };
+        if (rounds > 0) draw(0, now);
+        for (int64_t r = 0; r < rounds; ++r) {
+            const int64_t m = std::min<int64_t>(PAIRS, ntrans - r * PAIRS);
+            // This round's share of the pages, whole pages of 4 kB.
+            auto page_start = [&](int64_t k) { return k == rounds ? backed : (backed * k / rounds) & ~int64_t{4095}; };
+            const int64_t b_lo = page_start(r), b_hi = page_start(r + 1);
+            par_for(2 + BACKERS, 1, [&](int64_t, int64_t lo, int64_t hi) {
+                for (int64_t k = lo; k < hi; ++k) {
+                    if (k == 0)
+                        swap_pairs(now, m);
+                    else if (k == 1 && r + 1 < rounds)
+                        draw(r + 1, next);
+                    else if (k >= 2)
+                        back(b_lo + (b_hi - b_lo) * (k - 2) / BACKERS, b_lo + (b_hi - b_lo) * (k - 1) / BACKERS);
+                }
+            });
+            std::swap(now, next);
+            if (poll_break(m)) return 1;
         }
     }
-    scratch<item> items(n);
-    par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
-        for (int64_t p = lo; p < hi; ++p) items[p] = {first_key[sl[p]], sl[p], 0};
-    });
-    first_key.release();
+    if (one_number) {
+        // Each item's key from its observation's cell, asked for two steps
+        // ahead: the observation map's entry, then the cell it leads to.
+        constexpr int64_t AHEAD = 16;
+        const uint32_t var = c0.var;
+        const int32_t off = ds->var.off.p[var - 1];
+        auto map_entry = [ds](uint32_t o) { return &ds->fsa.fsa[o >> DS_FSA_SHIFT][o & (DS_FSA_CHUNK - 1)]; };
+        for (int64_t p0 = 0; p0 < n; p0 += ROUND_OBS) {
+            const int64_t m = std::min<int64_t>(ROUND_OBS, n - p0);
+            par_for(m, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+                for (int64_t p = p0 + lo; p < p0 + hi; ++p) {
+                    if (p + 2 * AHEAD < p0 + hi) __builtin_prefetch(map_entry(at(sl[p + 2 * AHEAD])));
+                    if (p + AHEAD < p0 + hi) __builtin_prefetch(ds_record_ptr(ds, at(sl[p + AHEAD])) + off);
+                    items[p] = {num_key(ds_get_num(ds, var, at(sl[p]))), sl[p], 0};
+                }
+            });
+            if (poll_break(m)) return 1;
+        }
+    } else {
+        const uint64_t* const fk = first_key->data();
+        par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
+            for (int64_t p = lo; p < hi; ++p) items[p] = {fk[sl[p]], sl[p], 0};
+        });
+        first_key.reset();
+    }
     slots.release();
 
     bool done;
-    if (cols.size() == 1 && c0.kind == K_NUM)
+    if (one_number)
         done = stable ? quicksort(items.data(), n, item_cmp<tie_slot>{})
                       : quicksort(items.data(), n, item_cmp<tie_none>{});
     else
@@ -535,9 +602,8 @@ int32_t sort_slots(const dsadf* ds, const std::vector<key_col>& cols, bool stabl
     if (!done) return 1;
 
     more.clear();
-    order->resize(static_cast<size_t>(n));
     par_for(n, SLICE_OBS, [&](int64_t, int64_t lo, int64_t hi) {
-        for (int64_t p = lo; p < hi; ++p) (*order)[static_cast<size_t>(p)] = items[p].slot;
+        for (int64_t p = lo; p < hi; ++p) order[p] = items[p].slot;
     });
     return 0;
 }
@@ -683,18 +749,18 @@ int32_t apply_cycles(dsadf* ds, uint32_t* src, uint32_t first, int64_t n)
 
 // Puts the records of positions first..first+n-1 in the order src gives
 // (src[p]: the position, from first, whose record goes to p).
-int32_t apply_order(dsadf* ds, std::vector<uint32_t>& src, uint32_t first, int64_t n)
+int32_t apply_order(dsadf* ds, uint32_t* src, uint32_t first, int64_t n)
 {
     const uint64_t bytes = static_cast<uint64_t>(n) * ds->obs.lrec;
     const bool room = bytes <= dm_sort_buffer_max && (max_memory == 0 || dsa_seg_bytes + bytes <= max_memory);
     if (room) {
         if (char* buf = static_cast<char*>(mem_alloc(static_cast<int64_t>(bytes)))) {
-            const int32_t rc = apply_gather(ds, src.data(), first, n, buf);
+            const int32_t rc = apply_gather(ds, src, first, n, buf);
             free(buf);
             return rc;
         }
     }
-    return apply_cycles(ds, src.data(), first, n);
+    return apply_cycles(ds, src, first, n);
 }
 
 }  // namespace
@@ -754,9 +820,9 @@ int32_t dm_sort_data_vars(const int32_t* vars, int32_t nvars, int32_t first, int
         if (shape == DM_SHAPE_DESCENDING) {
             if (reverse_records(ds, f, static_cast<uint32_t>(last))) return 1;
         } else if (shape == DM_SHAPE_MIXED) {
-            std::vector<uint32_t> order;
-            if (sort_slots(ds, cols, stable, n, at, n, first, last, &order)) return 1;
-            if (apply_order(ds, order, f, n)) return 1;
+            scratch<uint32_t> order(n);
+            if (sort_slots(ds, cols, stable, n, at, n, first, last, order.data())) return 1;
+            if (apply_order(ds, order.data(), f, n)) return 1;
         }
         if (first == 1 && last == N)
             dm_sort_list_set(vars, nvars);
@@ -787,10 +853,10 @@ int32_t dm_sort_obs(const int32_t* vars, int32_t nvars, uint32_t* obs, int64_t n
         if (s == DM_SHAPE_DESCENDING) {
             std::reverse(obs, obs + n);
         } else if (s == DM_SHAPE_MIXED) {
-            std::vector<uint32_t> order;
-            if (sort_slots(ds, cols, stable, n, at, ntrans, 1, static_cast<int32_t>(n), &order)) return 1;
+            scratch<uint32_t> order(n);
+            if (sort_slots(ds, cols, stable, n, at, ntrans, 1, static_cast<int32_t>(n), order.data())) return 1;
             const std::vector<uint32_t> before(obs, obs + n);
-            for (int64_t p = 0; p < n; ++p) obs[p] = before[order[static_cast<size_t>(p)]];
+            for (int64_t p = 0; p < n; ++p) obs[p] = before[order[p]];
         }
     } catch (const std::bad_alloc&) {
         return err_rc(909);
@@ -813,7 +879,7 @@ int32_t dm_sort_apply_order(const uint32_t* obs, int64_t n)
             src[static_cast<size_t>(p)] = o - 1;
             moves = moves || o != p + 1;
         }
-        return moves ? apply_order(ds, src, 1, n) : 0;
+        return moves ? apply_order(ds, src.data(), 1, n) : 0;
     } catch (const std::bad_alloc&) {
         return err_rc(909);
     }

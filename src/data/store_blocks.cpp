@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/errors.h"
@@ -250,6 +251,164 @@ void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, do
 {
     const uint16_t t = ds->var.typ.p[v - 1];
     over_cells(walk_of(ds, v, first, n), [t, n, out](auto cell) { decode(t, n, out, cell); });
+}
+
+namespace {
+template <class C>
+void mark_differs(const char* cell, uint64_t stride, int32_t n, uint8_t* differs)
+{
+    C before = ds_detail::load<C>(cell - stride);
+    for (int32_t i = 0; i < n; ++i) {
+        const C now = ds_detail::load<C>(cell + static_cast<uint64_t>(i) * stride);
+        differs[i] |= static_cast<uint8_t>(!(now == before));
+        before = now;
+    }
+}
+// Whether the n cells from cell, stride bytes apart, all equal v as
+// numbers: cells of whole numbers by their bits, doubles by comparing.
+template <class C>
+inline bool all_equal(const char* cell, uint64_t stride, int32_t n, C v)
+{
+    if constexpr (std::is_integral_v<C>) {
+        C bits = 0;
+#pragma GCC unroll 16
+        for (int32_t j = 0; j < n; ++j) bits |= static_cast<C>(ds_detail::load<C>(cell + static_cast<uint64_t>(j) * stride) ^ v);
+        return bits == 0;
+    } else {
+        bool same = true;
+#pragma GCC unroll 16
+        for (int32_t j = 0; j < n; ++j) same &= ds_detail::load<C>(cell + static_cast<uint64_t>(j) * stride) == v;
+        return same;
+    }
+}
+
+// The positions i whose cell differs from the one before, into at; their
+// count. Every position is written, the count moving on where it differs.
+// Sixteen cells at a time; where the last sixteen held no change, the next
+// sixteen are first compared with the cell before them alone, and passed
+// over when they all equal it (long groups cost little more than a read
+// per cell, short ones no second look). Grouped: each value's cells lie
+// side by side, so a span whose last cell equals the cell before it holds
+// no change; once LONG runs of sixteen in a row were passed over, spans of
+// 16, 32, 64 ... cells are passed over on their last cell alone, and a
+// long group costs a few reads (a group shorter than that, whose end the
+// spans would mostly guess wrong, is read as without).
+template <class C, bool Grouped>
+int32_t changes(const char* cell, uint64_t stride, int32_t n, int32_t* at)
+{
+    constexpr int32_t RUN = 16, LONG = 8;
+    C before = ds_detail::load<C>(cell - stride);
+    int64_t k = 0, i = 0;
+    bool dense = true;
+    int32_t quiet = 0;  // runs passed over in a row
+    while (i + RUN <= n) {
+        if (!dense) {
+            if (Grouped && quiet >= LONG) {
+                int64_t span = RUN, passed = 0;
+                while (i + passed + span <= n &&
+                       ds_detail::load<C>(cell + static_cast<uint64_t>(passed + span - 1) * stride) == before) {
+                    passed += span;
+                    span *= 2;
+                }
+                if (passed > 0) {
+                    i += passed;
+                    cell += static_cast<uint64_t>(passed) * stride;
+                    continue;
+                }
+            } else if (all_equal(cell, stride, RUN, before)) {
+                ++quiet;
+                i += RUN;
+                cell += RUN * stride;
+                continue;
+            }
+        }
+        quiet = 0;
+        const int64_t k0 = k;
+        for (int32_t j = 0; j < RUN; j += 4) {
+            const char* c = cell + static_cast<uint64_t>(j) * stride;
+            const C a = ds_detail::load<C>(c), b = ds_detail::load<C>(c + stride);
+            const C d = ds_detail::load<C>(c + 2 * stride), e = ds_detail::load<C>(c + 3 * stride);
+            at[k] = static_cast<int32_t>(i + j);
+            k += !(a == before);
+            at[k] = static_cast<int32_t>(i + j + 1);
+            k += !(b == a);
+            at[k] = static_cast<int32_t>(i + j + 2);
+            k += !(d == b);
+            at[k] = static_cast<int32_t>(i + j + 3);
+            k += !(e == d);
+            before = e;
+        }
+        dense = k != k0;
+        i += RUN;
+        cell += RUN * stride;
+    }
+    for (; i < n; ++i, cell += stride) {
+        const C now = ds_detail::load<C>(cell);
+        at[k] = static_cast<int32_t>(i);
+        k += !(now == before);
+        before = now;
+    }
+    return static_cast<int32_t>(k);
+}
+}  // namespace
+
+namespace {
+template <bool Grouped>
+int32_t changes_of(uint16_t t, const char* cell, uint64_t stride, int32_t n, int32_t* at)
+{
+    switch (t) {
+    case ST_DOUBLE: return changes<double, Grouped>(cell, stride, n, at);
+    case ST_LONG: return changes<int32_t, Grouped>(cell, stride, n, at);
+    case ST_INT: return changes<int16_t, Grouped>(cell, stride, n, at);
+    case ST_BYTE: return changes<int8_t, Grouped>(cell, stride, n, at);
+    default: return -1;
+    }
+}
+}  // namespace
+
+int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at, bool grouped)
+{
+    const char* run = ds_record_run(ds, first - 1, n + 1);
+    if (run) {
+        const uint64_t stride = ds->obs.width;
+        const char* cell = run + stride + ds->var.off.p[v - 1];
+        const uint16_t t = ds->var.typ.p[v - 1];
+        const int32_t k = grouped ? changes_of<true>(t, cell, stride, n, at) : changes_of<false>(t, cell, stride, n, at);
+        if (k >= 0) return k;
+    }
+    double before = ds_get_num(ds, v, first - 1);
+    int32_t k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double now = ds_get_num(ds, v, first + static_cast<uint32_t>(i));
+        at[k] = i;
+        k += !(now == before);
+        before = now;
+    }
+    return k;
+}
+
+void ds_num_differs(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, uint8_t* differs)
+{
+    const uint16_t t = ds->var.typ.p[v - 1];
+    // The cell before the first lies in the same run.
+    const char* run = ds_record_run(ds, first - 1, n + 1);
+    if (run) {
+        const uint64_t stride = ds->obs.width;
+        const char* cell = run + stride + ds->var.off.p[v - 1];
+        switch (t) {
+        case ST_DOUBLE: mark_differs<double>(cell, stride, n, differs); return;
+        case ST_LONG: mark_differs<int32_t>(cell, stride, n, differs); return;
+        case ST_INT: mark_differs<int16_t>(cell, stride, n, differs); return;
+        case ST_BYTE: mark_differs<int8_t>(cell, stride, n, differs); return;
+        default: break;
+        }
+    }
+    double before = ds_get_num(ds, v, first - 1);
+    for (int32_t i = 0; i < n; ++i) {
+        const double now = ds_get_num(ds, v, first + static_cast<uint32_t>(i));
+        differs[i] |= static_cast<uint8_t>(!(now == before));
+        before = now;
+    }
 }
 
 void ds_get_num_rows(const dsadf* ds, const uint32_t* vars, int32_t nv, uint32_t first, int32_t n, double* out,

@@ -21,6 +21,20 @@
 // into out[0 .. n-1], each what ds_get_num gives. n >= 1.
 void ds_get_num_block(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, double* out);
 
+// For i < n, sets differs[i] to 1 where numeric variable v's value at
+// observation first + i is not equal, as a number (!(a == b)), to its value
+// at the observation before; leaves it as it is elsewhere. first >= 2,
+// n >= 1. Where the cells lie in one segment, cells of whole numbers are
+// compared as they are stored, the codes and the numbers being one to one.
+void ds_num_differs(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, uint8_t* differs);
+
+// ds_num_differs for one variable alone, the positions given: at[k] gets
+// the k-th i (in order) whose value differs from the one before; the
+// count of them. grouped: the caller knows that each value's cells lie side
+// by side (the data are sorted by v), and long runs of one value are passed
+// over on a few of their cells.
+int32_t ds_num_changes(const dsadf* ds, uint32_t v, uint32_t first, int32_t n, int32_t* at, bool grouped);
+
 // The values of the numeric variables vars[0 .. nv-1] at observations
 // first .. first + n - 1, row by row: out[i * ld + j] gets what ds_get_num
 // gives for vars[j] at observation first + i. Where every variable is a

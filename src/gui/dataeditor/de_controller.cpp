@@ -21,6 +21,7 @@
 #include "gui/dataeditor/de_grid_menu.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/dataeditor/de_status.h"
+#include "gui/dataeditor/de_var_panes.h"
 #include "gui/dataeditor/de_window.h"
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_dialog_files.h"
@@ -242,15 +243,27 @@ OVDataEditorViewController::OVDataEditorViewController(OVDataEditorWindowControl
         const deGrid* g = grid();
         return g && g->sel.kind == DE_SEL_COLS && ds_K > 0;
     };
-    addItem("hideVariables", "DATA_EDITOR_HIDE_VARIABLES", [v] {
+    // The Variables list's check boxes and the status bar's count say
+    // which variables the grid shows: they follow every change of the
+    // grid's columns.
+    const auto columns_changed = [this, window] {
+        if (window->variablesPane()) window->variablesPane()->afterCommand(false, false);
+        refreshStatus();
+    };
+    addItem("hideVariables", "DATA_EDITOR_HIDE_VARIABLES", [v, columns_changed] {
         deg_hide_selected_vars(v->grid());
         v->refreshAfterParse();
+        columns_changed();
     }, whole_vars);
-    addItem("showVariables", "DATA_EDITOR_SHOW_VARIABLES", [v] {
+    addItem("showVariables", "DATA_EDITOR_SHOW_VARIABLES", [v, columns_changed] {
         deg_show_only_selected_vars(v->grid());
         v->refreshAfterParse();
+        columns_changed();
     }, whole_vars);
-    addItem("showEntireDataset", "DATA_EDITOR_SHOW_ENTIRE_DATASET", [v] { v->resetData(); }, [this] {
+    addItem("showEntireDataset", "DATA_EDITOR_SHOW_ENTIRE_DATASET", [v, columns_changed] {
+        v->resetData();
+        columns_changed();
+    }, [this] {
         const deGrid* g = grid();
         return g && (g->obs_filtered || g->vars_hidden) && ds_K > 0;
     });

@@ -155,11 +155,13 @@ void OVDataEditorGridInput::keyPress(OVDataEditorGridView* v, QKeyEvent* e)
     Qt::KeyboardModifiers m = e->modifiers();
     if (m & Qt::ShiftModifier) f |= DE_MOD_SHIFT;
     if (m & Qt::ControlModifier) {
-        // Ctrl with an arrow goes to the ends; with Home or End it is the
-        // keys' own Control; with anything else it belongs to the menus.
+        // Ctrl with an arrow goes to the ends: Up and Down those of the
+        // current column, Left and Right those of the current row; with
+        // Home or End it is the keys' own Control; with anything else it
+        // belongs to the menus.
         switch (e->key()) {
-        case Qt::Key_Up: k = DE_KEY_HOME, f |= DE_MOD_CONTROL; break;
-        case Qt::Key_Down: k = DE_KEY_END, f |= DE_MOD_CONTROL; break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: f |= DE_MOD_CONTROL; break;
         case Qt::Key_Left: k = DE_KEY_HOME; break;
         case Qt::Key_Right: k = DE_KEY_END; break;
         case Qt::Key_Home:

@@ -24,7 +24,9 @@
 #include "gui/dataeditor/de_grid_input.h"
 #include "gui/dataeditor/de_grid_view.h"
 #include "gui/kit/kit_alert.h"
+#include "gui/kit/kit_menus.h"
 #include "gui/kit/kit_objects.h"
+#include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_loc.h"
 #include "unicode/loc_tables.h"
 
@@ -43,22 +45,14 @@ std::string dgm_value_text(int32_t code)
     return std::to_string(code);
 }
 
-// The window's action of that object name (the clipboard and dialog
-// actions live with the window), run when the item is chosen.
+// An item standing for the window's own action of that name (the
+// clipboard, dialog and view actions live with the window): on exactly
+// when that action is, with its reason when a rule keeps it off.
 void dgm_forward(QMenu* menu, OVDataEditorGridView* v, const char* name, const char* key)
 {
-    QAction* a = menu->addAction(dgm_text(key));
-    a->setObjectName(QString::fromLatin1(name));
-    QAction* target = v->window() ? v->window()->findChild<QAction*>(QString::fromLatin1(name)) : nullptr;
-    a->setEnabled(target != nullptr);
-    // An item whose dialog is not installed says so and is not offered.
-    if (target) kit_action_validate(target);
-    if (const QString why = target ? target->property("unavailable").toString() : QString(); !why.isEmpty()) {
-        a->setToolTip(why);
-        a->setEnabled(false);
-        menu->setToolTipsVisible(true);
-    }
-    if (target) QObject::connect(a, &QAction::triggered, target, [target] { if (kit_action_validate(target)) target->trigger(); });
+    QWidget* win = v->window();
+    kit_menu_forward(menu, win ? win->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly) : nullptr,
+                     dgm_text(key));
 }
 
 // The selection covers exactly one column holding a variable, in edit
@@ -162,10 +156,11 @@ void dgm_attach_label(QMenu* parent, OVDataEditorGridView* v)
         });
     };
     add(dgm_text("ITEM_NONE"), {}, true);
+    // The value-label sets, in the store's order (and no object of another
+    // kind: the first of the kinds from the sets' on is none of them when
+    // the data have no set).
     char set_name[DS_NAME_SIZE];
-    int32_t kind = 0;
-    for (void* p = obj_first_from_kind(OBJ_VALUE_LABEL, set_name, &kind); p;
-         p = obj_next(p, set_name, OBJ_VALUE_LABEL, &kind))
+    for (void* p = obj_next(nullptr, set_name, OBJ_VALUE_LABEL, nullptr); p; p = obj_next(p, set_name, OBJ_VALUE_LABEL, nullptr))
         add(QString::fromUtf8(set_name), set_name, false);
 }
 
@@ -204,7 +199,8 @@ QMenu* OVDataEditorGridMenu::build(OVDataEditorGridView* v)
         dgm_assign_value(labels, v);
         dgm_attach_label(labels, v);
     }
-    dgm_forward(labels, v, "manageValueLabelAction", "TOOLS_MANAGE_VALUELABELS");
+    // The value-label manager is the program's, as the Window menu opens it.
+    kit_menu_forward(labels, kit_bar_action("manageValueLabelAction"), dgm_text("TOOLS_MANAGE_VALUELABELS"));
     own(labels, "hideAllValueLabels", g && g->show_vlabels ? "TOOLS_HIDE_VALUELABELS" : "TOOLS_SHOW_VALUELABELS", [v] {
         if (deGrid* gg = v->grid()) {
             gg->show_vlabels = gg->show_vlabels ? 0 : 1;
@@ -212,8 +208,8 @@ QMenu* OVDataEditorGridMenu::build(OVDataEditorGridView* v)
         }
     });
     data->addSeparator();
-    own(data, "keepSelectedData", "TOOLS_KEEPSELECTED", [v] { handleDropKeep(v, true); });
-    own(data, "dropSelectedData", "TOOLS_DROPSELECTED", [v] { handleDropKeep(v, false); });
+    dgm_forward(data, v, "keepSelectedData", "TOOLS_KEEPSELECTED");
+    dgm_forward(data, v, "dropSelectedData", "TOOLS_DROPSELECTED");
     data->addSeparator();
     dgm_forward(data, v, "destringAction", "TOOLS_DESTRING");
     dgm_forward(data, v, "tostringAction", "TOOLS_TOSTRING");
@@ -224,7 +220,9 @@ QMenu* OVDataEditorGridMenu::build(OVDataEditorGridView* v)
     dgm_forward(menu, v, "showVariables", "TOOLS_SHOW_ONLY_SELECTED_VARS");
     dgm_forward(menu, v, "showEntireDataset", "TOOLS_UNFILTER_DATA");
     menu->addSeparator();
-    dgm_forward(menu, v, "windowPreferencesAction", "EDIT_PREFERENCES");
+    // The Windows preferences at the Data Editor's page.
+    own(menu, "windowPreferencesAction", "EDIT_PREFERENCES", [] { OVPrefsWindowController::runWindowPreferenceWithIndex(4); })
+        ->setData(4);
     menu->addSeparator();
     dgm_forward(menu, v, "printDocument", "FILE_PRINT");
     return menu;

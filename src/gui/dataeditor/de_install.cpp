@@ -232,6 +232,10 @@ void de_install()
                            [] {
                                OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
                                return w && kit_key_window() == w;
+                           },
+                           [] {
+                               OVDataEditorWindowController* w = OVDataEditorWindowController::sharedInstance();
+                               return w ? w->windowTitle() : QString();
                            }});
     dei_fill_print_hooks();
     de_controller_install();

@@ -127,6 +127,9 @@ OVDataEditorWindowController::OVDataEditorWindowController()
     toolbar_ = addToolBar(QStringLiteral("Data Editor Toolbar"));
     toolbar_->setObjectName("toolbar");
     toolbar_->setMovable(false);
+    // Qt's own menu over a window's toolbars would hide this one with no
+    // way to bring it back: the bar has none.
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     auto* modes = new QActionGroup(this);
     modes->setExclusive(true);
     edit_ = toolbar_->addAction(de_core("DATA_EDITOR_TB_EDIT.MAC"));

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <vector>
 
 #include "core/file_stage.h"
@@ -177,6 +178,67 @@ QWidget* encoding_accessory(QComboBox** popup)
     combo->setCurrentIndex(0);
     *popup = combo;
     return box;
+}
+
+// The lines of a text, without their line breaks.
+std::vector<QByteArray> dd_lines(const QByteArray& text)
+{
+    std::vector<QByteArray> out;
+    qsizetype at = 0;
+    while (at <= text.size()) {
+        qsizetype end = text.indexOf('\n', at);
+        if (end < 0) end = text.size();
+        QByteArray line = text.mid(at, end - at);
+        if (line.endsWith('\r')) line.chop(1);
+        out.push_back(std::move(line));
+        at = end + 1;
+    }
+    return out;
+}
+
+// Where each line of the old text went in the new one (-1: it is gone),
+// for the lines both texts keep: the common first and last lines, then the
+// lines found once in each of the rest, in the order of both (the longest
+// such run), and so again between them.
+void dd_kept_lines(const std::vector<QByteArray>& old_lines, size_t a, size_t b, const std::vector<QByteArray>& new_lines,
+                   size_t c, size_t d, std::vector<long>* to)
+{
+    while (a < b && c < d && old_lines[a] == new_lines[c]) (*to)[a++] = static_cast<long>(c++);
+    while (a < b && c < d && old_lines[b - 1] == new_lines[d - 1]) (*to)[--b] = static_cast<long>(--d);
+    if (a == b || c == d) return;
+    // The lines found once in each.
+    std::map<QByteArray, std::pair<long, long>> seen;  // line -> (old place or -2 twice, new place or -2 twice)
+    for (size_t i = a; i < b; ++i) {
+        auto [it, fresh] = seen.try_emplace(old_lines[i], static_cast<long>(i), -1L);
+        if (!fresh) it->second.first = -2;
+    }
+    for (size_t j = c; j < d; ++j)
+        if (auto it = seen.find(new_lines[j]); it != seen.end()) it->second.second = it->second.second == -1 ? static_cast<long>(j) : -2;
+    std::vector<std::pair<long, long>> pairs;
+    for (const auto& [line, at] : seen)
+        if (at.first >= 0 && at.second >= 0) pairs.push_back(at);
+    if (pairs.empty()) return;
+    std::sort(pairs.begin(), pairs.end());
+    // The longest run of them in the new text's order too.
+    std::vector<size_t> tails, back(pairs.size(), SIZE_MAX);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), pairs[k].second,
+                                          [&pairs](size_t t, long v) { return pairs[t].second < v; });
+        if (pos != tails.begin()) back[k] = *(pos - 1);
+        if (pos == tails.end()) tails.push_back(k);
+        else *pos = k;
+    }
+    std::vector<std::pair<long, long>> run;
+    for (size_t k = tails.back(); k != SIZE_MAX; k = back[k]) run.push_back(pairs[k]);
+    std::reverse(run.begin(), run.end());
+    size_t from_old = a, from_new = c;
+    for (const auto& [i, j] : run) {
+        dd_kept_lines(old_lines, from_old, static_cast<size_t>(i), new_lines, from_new, static_cast<size_t>(j), to);
+        (*to)[static_cast<size_t>(i)] = j;
+        from_old = static_cast<size_t>(i) + 1;
+        from_new = static_cast<size_t>(j) + 1;
+    }
+    dd_kept_lines(old_lines, from_old, b, new_lines, from_new, d, to);
 }
 
 }  // namespace
@@ -346,8 +408,18 @@ bool OVDoEditDocument::reloadFromDisk()
     if (path_.isEmpty() || dd_read_file(path_, &bytes, &seen) != 0) return false;
     OVDoEditView* v = textView();
     const long line = v ? v->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION, static_cast<unsigned long>(v->currentPos())) : 0;
+    // The bookmarks of the lines the file still has stay on them.
+    const std::vector<long> marked = v ? v->bookmarkLines() : std::vector<long>();
+    const std::vector<QByteArray> before = marked.empty() ? std::vector<QByteArray>() : dd_lines(v->textData());
     readFromData(bytes);
     noteDisk(seen);
+    if (v && !marked.empty()) {
+        const std::vector<QByteArray> after = dd_lines(v->textData());
+        std::vector<long> to(before.size(), -1);
+        dd_kept_lines(before, 0, before.size(), after, 0, after.size(), &to);
+        for (long m : marked)
+            if (m >= 0 && static_cast<size_t>(m) < to.size() && to[static_cast<size_t>(m)] >= 0) v->bookmarkAdd(to[static_cast<size_t>(m)]);
+    }
     if (v) {
         const long at = v->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line));
         if (at >= 0) v->setSelectedRange({at, 0});

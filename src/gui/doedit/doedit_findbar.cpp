@@ -341,6 +341,8 @@ long OVDoEditFindViewController::findAndHighlightTextWithLiveSearch(bool live, b
     r.scroll = scroll;
     r.wrap = wrap_search_;
     r.show_status = status;
+    // A search the user asks for says what it found.
+    if (status) replaced_status_ = false;
     const long n = doedit_find(v, r);
     setStatus(n);
     return n;
@@ -354,7 +356,21 @@ void OVDoEditFindViewController::searchAction()
 
 void OVDoEditFindViewController::arrowsClickedAction(int segment) { findAndHighlightTextWithLiveSearch(false, segment == 0); }
 
-void OVDoEditFindViewController::reHighlight() { findAndHighlightTextWithLiveSearch(true, false, false, false, false); }
+void OVDoEditFindViewController::reHighlight() { recount(); }
+
+void OVDoEditFindViewController::recount()
+{
+    // After a Replace All the marks follow the text, and the status keeps
+    // saying how many were replaced until the user searches or edits.
+    if (!replaced_status_) {
+        findAndHighlightTextWithLiveSearch(true, false, false, false, false);
+        return;
+    }
+    const QString said = status_field_->text();
+    findAndHighlightTextWithLiveSearch(true, false, false, false, false);
+    status_field_->setText(said);
+    arrows_->setEnabled(false);
+}
 
 void OVDoEditFindViewController::recountSoon()
 {
@@ -366,8 +382,12 @@ void OVDoEditFindViewController::recountSoon()
     recount_pending_ = true;
     QTimer::singleShot(0, this, [this] {
         recount_pending_ = false;
+        // The recount a Replace All's edits asked for keeps its status; a
+        // later edit's ends it.
+        if (!replace_recount_) replaced_status_ = false;
+        replace_recount_ = false;
         if (view_state_ == 0 || search_field_->text().isEmpty()) return;
-        findAndHighlightTextWithLiveSearch(true, false, false, false, false);
+        recount();
     });
 }
 
@@ -477,11 +497,22 @@ void OVDoEditFindViewController::replaceAndFindAction()
 
 void OVDoEditFindViewController::replaceAllText(bool useSelection)
 {
+    long n = 0;
     if (OVDoEditView* v = view())
-        doedit_replace(v, search_field_->text().toUtf8(), replace_field_->text().toUtf8(), true, useSelection,
-                       {search_type_ == 1, match_case_, match_type_});
+        n = doedit_replace(v, search_field_->text().toUtf8(), replace_field_->text().toUtf8(), true, useSelection,
+                           {search_type_ == 1, match_case_, match_type_});
     arrows_->setEnabled(false);
-    status_field_->setText(QString());
+    // The status says how many were replaced; the count of the matches
+    // left, which the replacements' edits ask for, does not take its place.
+    if (n > 0) {
+        char buf[256];
+        loc_format(buf, sizeof buf, "ui_core", "FIND_LBL_REPLACED_FMT", "%ld", n);
+        status_field_->setText(QString::fromUtf8(buf));
+        replaced_status_ = true;
+        replace_recount_ = recount_pending_;
+    } else {
+        status_field_->setText(search_field_->text().isEmpty() ? QString() : localizedUIStringForCKey("FIND_LBL_NOT_FOUND"));
+    }
 }
 
 void OVDoEditFindViewController::replaceAllAction() { replaceAllText(false); }

@@ -55,6 +55,9 @@ public:
     void reHighlight();
     // The status counted again once the text changed.
     void recountSoon();
+    // The matches counted and marked again (the text or the selection
+    // changed), the status kept after a Replace All.
+    void recount();
     void searchMenuAction(QAction* item);
     bool validateMenuItem(QAction* item) const;
     void doneAction();
@@ -98,6 +101,8 @@ private:
     QPointer<OVDoEditView> watched_;
     int view_state_ = 0;
     bool recount_pending_ = false;
+    bool replaced_status_ = false;  // the status says how many a Replace All replaced
+    bool replace_recount_ = false;  // the recount pending is the one that Replace All's edits asked for
     OVGradientBox* find_view_ = nullptr;
     OVGradientBox* replace_view_ = nullptr;
     QComboBox* find_popup_ = nullptr;

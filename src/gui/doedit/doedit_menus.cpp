@@ -9,6 +9,7 @@
 #include "gui/doedit/doedit_edit.h"
 #include "gui/doedit/doedit_view.h"
 #include "gui/doedit/doedit_window.h"
+#include "gui/kit/kit_menus.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/edit_text_items.h"
 #include "gui/shell/prefs_window.h"
@@ -25,15 +26,21 @@ OVDoEditWindowController* dme_key_controller()
     return w ? w->controller() : nullptr;
 }
 
+// The action of that name (and tag, -1: any) of an editor window.
+QAction* dme_window_action(QWidget* window, const QString& name, int tag)
+{
+    if (!window) return nullptr;
+    for (QAction* a : window->findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
+        if (tag < 0 || (a->data().isValid() && a->data().toInt() == tag)) return a;
+    return nullptr;
+}
+
 // The key editor window's action of that name (and tag, -1: any); null in
 // front of any other window.
 QAction* dme_target(const QString& name, int tag)
 {
     OVDoEditWindowController* c = dme_key_controller();
-    if (!c) return nullptr;
-    for (QAction* a : c->window()->findChildren<QAction*>(name, Qt::FindDirectChildrenOnly))
-        if (tag < 0 || (a->data().isValid() && a->data().toInt() == tag)) return a;
-    return nullptr;
+    return c ? dme_window_action(c->window(), name, tag) : nullptr;
 }
 
 struct dme_item {
@@ -207,15 +214,17 @@ QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
     // The editing commands are the window's own actions: the menu shows
     // the keys they hold, so the key shown runs the very item.
     const auto own = [menu, v](const char* name, const char* key) {
-        QAction* a = menu->addAction(actionTitle(localizedMacMenuStringForCKey(key)));
-        a->setObjectName(QString::fromLatin1(name));
-        QPointer<QAction> target = v->window()->findChild<QAction*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-        a->setShortcut(target ? target->shortcut() : QKeySequence());
-        a->setEnabled(target && kit_action_validate(target));
-        QObject::connect(a, &QAction::triggered, menu, [target] {
-            if (target && kit_action_validate(target)) target->trigger();
-        });
+        QAction* target = dme_window_action(v->window(), name, -1);
+        QAction* a = kit_menu_forward(menu, target, actionTitle(localizedMacMenuStringForCKey(key)));
+        if (a) a->setShortcut(target->shortcut());
         return a;
+    };
+    // The copies of the window's find commands and Tools menu (Do and Run
+    // titled as the window's items are: for the selection or the script).
+    const auto copy = [v](QMenu* to, const dme_item& it) {
+        QAction* target = dme_window_action(v->window(), it.name, it.tag);
+        if (QAction* a = kit_menu_forward(to, target, actionTitle(localizedMacMenuStringForCKey(it.key))))
+            if (!strcmp(it.name, "doOrRun") && it.tag < 2 && !target->text().isEmpty()) a->setText(target->text());
     };
     const bool has_text = v->length() > 0;
     for (const char* op : {"cut", "copy", "paste"}) {
@@ -242,13 +251,13 @@ QMenu* doedit_context_menu(OVDoEditView* v, QPoint pos, QPoint global)
         {"findAction", "EDIT_FIND_PREVIOUS", 3},
         {"findAction", "EDIT_USE_SELECTION_FOR_FIND", 7},
     };
-    for (const dme_item& it : find_items) kit_action_validate(dme_forward(find, it));
+    for (const dme_item& it : find_items) copy(find, it);
     menu->addSeparator();
     QMenu* tools = menu->addMenu(actionTitle(localizedMacMenuStringForCKey("TOOLS")));
     tools->setObjectName("toolsMenu");
     for (const dme_item& it : dme_tools) {
         if (!it.name) tools->addSeparator();
-        else kit_action_validate(dme_forward(tools, it));
+        else copy(tools, it);
     }
     menu->addSeparator();
     QAction* prefs = add(menu, "windowPreferencesAction", "EDIT_PREFERENCES", QKeySequence(), true,

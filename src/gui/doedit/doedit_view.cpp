@@ -254,6 +254,15 @@ bool OVDoEditView::bookmarkPresent(long line) const
     return (SendScintilla(SCI_MARKERGET, static_cast<unsigned long>(line)) & (1 << kBookmarkMarker)) != 0;
 }
 
+std::vector<long> OVDoEditView::bookmarkLines() const
+{
+    std::vector<long> out;
+    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, 1L << kBookmarkMarker); line >= 0;
+         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), 1L << kBookmarkMarker))
+        out.push_back(line);
+    return out;
+}
+
 void OVDoEditView::bookmarkDelete(long line)
 {
     if (line < 0) line = currentLine();
@@ -360,9 +369,7 @@ QString OVDoEditView::stateText() const
                .arg(SendScintilla(SCI_GETMARGINWIDTHN, 2UL));
     // The lines that hold a bookmark, from 1, when any do.
     QString marks;
-    for (long line = SendScintilla(SCI_MARKERNEXT, 0UL, 1L << kBookmarkMarker); line >= 0;
-         line = SendScintilla(SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), 1L << kBookmarkMarker))
-        marks += QStringLiteral(" %1").arg(line + 1);
+    for (long line : bookmarkLines()) marks += QStringLiteral(" %1").arg(line + 1);
     if (!marks.isEmpty()) out += "bookmarks:" + marks + '\n';
     out += QStringLiteral("zoom: %1 %2\n").arg(zoom()).arg(zoomText());
     out += QStringLiteral("modified: %1\n").arg(isTextModified() ? "yes" : "no");

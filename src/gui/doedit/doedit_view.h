@@ -6,6 +6,7 @@
 // The view follows the editor's preferences while it lives; the zoom is the
 // only setting it writes back.
 #pragma once
+#include <vector>
 #include <QAbstractButton>
 #include <QPointer>
 #include <QString>
@@ -60,6 +61,8 @@ public:
     // The next (or previous) bookmarked line after (before) the caret's,
     // wrapping round; the caret goes to its start. False when there is none.
     bool bookmarkFind(bool forward);
+    // The lines that hold a bookmark, from 0, in order.
+    std::vector<long> bookmarkLines() const;
     void nextBookmark() { bookmarkFind(true); }
     void previousBookmark() { bookmarkFind(false); }
     void toggleBookmark() { bookmarkToggle(-1); }

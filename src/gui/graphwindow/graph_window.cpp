@@ -227,6 +227,9 @@ void OVGraphWindowController::buildToolbar()
     toolbar_ = new QToolBar(window_);
     toolbar_->setObjectName(QStringLiteral("Graph Toolbar"));
     toolbar_->setMovable(false);
+    // Qt's own menu over a window's toolbars would hide this one with no
+    // way to bring it back: the bar has none.
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const graph_tb_item& it : kGraphToolbarItems) {
         if (!it.id) {

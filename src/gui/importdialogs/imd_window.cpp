@@ -277,6 +277,9 @@ void OVImportDelimitedViewController::build()
     connect(range_button_, &QPushButton::clicked, this, &OVImportDelimitedViewController::setRangeAction);
     connect(ok, &QPushButton::clicked, this, &OVImportDelimitedViewController::okAction);
     connect(cancel, &QPushButton::clicked, this, [this] { QWidget::close(); });
+    // Escape is the dialog's Cancel, as in every dialog.
+    kit_window_action(this, this, "cancelOperation", QKeySequence(Qt::Key_Escape), [](QAction*) { return true; },
+                      [this] { QWidget::close(); });
     connect(prev_, &QToolButton::clicked, this, [this] { arrowsClicked(0); });
     connect(next_, &QToolButton::clicked, this, [this] { arrowsClicked(1); });
     connect(table_, &OVImportDelimitedTableView::menuRequested, this, &OVImportDelimitedViewController::showTypeMenu);
@@ -300,17 +303,8 @@ void OVImportDelimitedViewController::buildRangeSheet()
         form->addWidget(range_use_[i], i, 0);
         form->addWidget(range_value_[i], i, 1);
     }
-    // The bounds of a pair keep first <= last: moving one moves the other.
-    auto keep = [this](int moved, int other, bool moved_is_first) {
-        connect(range_value_[moved], &QSpinBox::valueChanged, this, [this, moved, other, moved_is_first](int v) {
-            const int o = range_value_[other]->value();
-            if (moved_is_first ? o < v : o > v) range_value_[other]->setValue(v);
-        });
-    };
-    keep(0, 1, true);
-    keep(1, 0, false);
-    keep(2, 3, true);
-    keep(3, 2, false);
+    // The bounds are filled in any order (a first bound typed digit by
+    // digit passes the last one on its way): OK checks each pair in use.
     auto* cancel = new QPushButton(localizedUIEXStringForCKey("BTN_CANCEL"), range_sheet_);
     cancel->setObjectName("rangeCancel");
     auto* ok = new QPushButton(localizedUIEXStringForCKey("BTN_OK"), range_sheet_);
@@ -318,7 +312,29 @@ void OVImportDelimitedViewController::buildRangeSheet()
     form->addWidget(cancel, 4, 0);
     form->addWidget(ok, 4, 1);
     connect(cancel, &QPushButton::clicked, this, [this] { sheetEnded(0); });
-    connect(ok, &QPushButton::clicked, this, [this] { sheetEnded(1); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (rangeInOrder()) sheetEnded(1);
+    });
+}
+
+bool OVImportDelimitedViewController::rangeInOrder()
+{
+    // The rows, then the columns: a pair in use whose last bound comes
+    // before its first is refused, and the sheet stays.
+    static const char* const keys[2][2] = {{"IMPORT_DELIMITED_RANGE_MSGBOX_ROWS_REVERSED", "IMPORT_DELIMITED_RANGE_MSGBOX_ROWS_REVERSED_FMT"},
+                                           {"IMPORT_DELIMITED_RANGE_MSGBOX_COLUMNS_REVERSED", "IMPORT_DELIMITED_RANGE_MSGBOX_COLUMNS_REVERSED_FMT"}};
+    for (int pair = 0; pair < 2; ++pair) {
+        QSpinBox* first = range_value_[2 * pair];
+        QSpinBox* last = range_value_[2 * pair + 1];
+        if (!range_use_[2 * pair]->isChecked() || !range_use_[2 * pair + 1]->isChecked() || last->value() >= first->value())
+            continue;
+        char buf[1024];
+        const char* info = loc_format(buf, sizeof buf, "ui_ex", keys[pair][1], "%d %d", first->value(), last->value());
+        displayCriticalAlertSheet(range_sheet_, localizedUIEXStringForCKey(keys[pair][0]),
+                                  info ? stringWithOrvelString(info) : QString());
+        return false;
+    }
+    return true;
 }
 
 void OVImportDelimitedViewController::readControls()

@@ -59,6 +59,9 @@ private:
     void browseAction();
     void setRangeAction();
     void sheetEnded(int code);
+    // Whether each pair of bounds in use is in order; else says which is
+    // not, over the range sheet.
+    bool rangeInOrder();
     void showTypeMenu(const QPoint& global);
     void validateMenu();
 

@@ -46,6 +46,7 @@ struct alert_state {
     std::deque<kit_panel_reply> panels;
     std::vector<std::string> log;
     QPointer<QMessageBox> last;  // gone with a parent window it was a sheet on
+    std::function<void(QWidget*)> fallback;  // the user's answer where none is queued
 } alerts;
 
 // What the alerts showed is kept for a script or a test to ask, the latest
@@ -213,6 +214,10 @@ int scripted_answer(const kit_alert& a, bool* ticked, int* button = nullptr)
 // (when given) receives the input that answers it, if the script gave one.
 bool user_answers(std::function<void(QWidget*)>* act = nullptr)
 {
+    if (alerts.scripted && alerts.answers.empty() && alerts.fallback) {
+        if (act) *act = alerts.fallback;
+        return true;
+    }
     if (!alerts.scripted || alerts.answers.empty() || !alerts.answers.front().by_user) return false;
     if (act) *act = alerts.answers.front().act;
     alerts.answers.pop_front();
@@ -456,6 +461,8 @@ void kit_answer_queue_user_input(std::function<void(QWidget*)> act)
 {
     alerts.answers.push_back({"", false, -1, true, std::move(act)});
 }
+
+void kit_answer_fallback_user_input(std::function<void(QWidget*)> act) { alerts.fallback = std::move(act); }
 
 void kit_answer_queue_item(const std::string& token, bool tick, int item)
 {

@@ -86,6 +86,10 @@ void kit_answer_queue_user();
 // session's key or click); logged as above.
 void kit_answer_queue_user_input(std::function<void(QWidget* alert)> act);
 void kit_answer_queue_item(const std::string& token, bool tick, int item);
+// From now every alert that finds no answer queued is shown and answered
+// by the user's own input, which act gives as above (a session that walks
+// the menus dismisses each question as a user would); an empty act ends it.
+void kit_answer_fallback_user_input(std::function<void(QWidget*)> act);
 // Panels run modally as under a user's hand, and a script answers each
 // from inside its run: once the panel shows, the answer queued next is
 // given to it there, as a user would give it. The kit answers Qt's file,

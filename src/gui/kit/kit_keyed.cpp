@@ -5,8 +5,7 @@
 //                      lists every item that shows a key: the bar's menus
 //                      (each validated as when it opens), the pop-ups of
 //                      the window's toolbars, and each context menu its
-//                      widgets pop up (asked for by a press of the right
-//                      button in their middle, and closed unused). A line
+//                      widgets pop up (as kit_window_menus finds them). A line
 //                      each: KIND, the item's id, its keys, where it shows
 //                      ("off" when disabled there).
 //   keyed arm          counts from now what every action of the program
@@ -25,24 +24,16 @@
 // carries a number.
 #include "gui/kit/kit_keyed.h"
 
-#include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
-#include <QTimer>
-#include <QToolBar>
-#include <QToolButton>
-#include <QWidgetAction>
 #include <Qsci/qsciscintilla.h>
 #include <algorithm>
 #include <set>
 
+#include "gui/kit/kit_menus.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/kit/kit_script.h"
 
@@ -83,28 +74,11 @@ struct keyed_state {
 
 std::string row_key(const std::string& kind, const std::string& id) { return kind + " " + id; }
 
-std::string plain_title(const QAction* a)
-{
-    QString t = a->text();
-    t = t.left(t.indexOf(QLatin1Char('\t')));
-    t.remove(QLatin1Char('&'));
-    return t.toStdString();
-}
-
 std::string keys_of(const QAction* a) { return a->shortcut().toString(QKeySequence::PortableText).toStdString(); }
-
-std::string id_tail(const QAction* a)
-{
-    std::string s = a->objectName().isEmpty() ? "(" + plain_title(a) + ")" : a->objectName().toStdString();
-    bool number = false;
-    const int tag = a->data().toInt(&number);
-    if (number && a->data().isValid()) s += ":" + std::to_string(tag);
-    return s;
-}
 
 void add_row(const std::string& kind, const std::string& id, const std::string& where, QAction* a)
 {
-    keyed_row r{kind, id, keys_of(a), where + " > " + plain_title(a), kit_action_validate(a), a, a->objectName(), -1};
+    keyed_row r{kind, id, keys_of(a), where + " > " + kit_item_title(a), kit_action_validate(a), a, a->objectName(), -1};
     bool number = false;
     const int tag = a->data().toInt(&number);
     if (number && a->data().isValid()) r.tag = tag;
@@ -124,57 +98,12 @@ void menu_rows(QMenu* m, const std::string& kind, const std::string& head, const
         if (std::find(seen->begin(), seen->end(), a) != seen->end()) continue;
         seen->push_back(a);
         if (QMenu* sub = a->menu()) {
-            menu_rows(sub, kind, head, where + " > " + plain_title(a), seen);
+            menu_rows(sub, kind, head, where + " > " + kit_item_title(a), seen);
             continue;
         }
-        if (!a->shortcut().isEmpty()) add_row(kind, head + id_tail(a), where, a);
+        if (!a->shortcut().isEmpty()) add_row(kind, head + kit_item_id(a), where, a);
     }
     emit m->aboutToHide();
-}
-
-// The widget a user clicks to work where a context menu came from: the
-// nearest one with a name of the program's (not a part Qt names), the
-// window short of it.
-QWidget* named_place(QWidget* w)
-{
-    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (!p->objectName().isEmpty() && !p->objectName().startsWith(QLatin1String("qt_"))) return p;
-    return nullptr;
-}
-
-// The context menu a press of the right button in the middle of w pops up,
-// listed and closed: a menu shown at once (popup) is there when the event
-// has been sent; one run in a loop of its own (exec) is taken from inside
-// that loop.
-void context_rows(QWidget* win, QWidget* w, const std::string& kind, std::set<std::string>* menus)
-{
-    QWidget* place = named_place(w);
-    if (!place) return;
-    const std::string head = "context/" + place->objectName().toStdString() + "/";
-    auto take = [&](QMenu* m) {
-        std::string sig = m->objectName().toStdString();
-        for (QAction* a : m->actions()) sig += "|" + a->objectName().toStdString() + "=" + keys_of(a);
-        if (menus->insert(sig).second) {
-            std::vector<QAction*> seen;
-            menu_rows(m, kind, head, "context menu of " + place->objectName().toStdString(), &seen);
-        }
-        m->close();
-    };
-    bool taken = false;
-    QTimer::singleShot(0, win, [&taken, take] {
-        if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()); m && !taken) {
-            taken = true;
-            take(m);
-        }
-    });
-    const QPoint at = w->rect().center();
-    QContextMenuEvent e(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
-    QApplication::sendEvent(w, &e);
-    if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget()); m && !taken) {
-        taken = true;
-        take(m);
-    }
-    QApplication::processEvents();
 }
 
 std::string list_verb(const std::string& kind)
@@ -195,34 +124,9 @@ std::string list_verb(const std::string& kind)
     win->activateWindow();
     QApplication::setActiveWindow(win);
     std::vector<QAction*> seen;
-    if (QMenuBar* bar = kit_menu_bar())
-        for (QAction* t : bar->actions())
-            if (t->isVisible() && t->menu())
-                menu_rows(t->menu(), kind, "menu/" + t->menu()->objectName().toStdString() + "/", plain_title(t), &seen);
-    for (QToolBar* tb : win->findChildren<QToolBar*>()) {
-        if (!tb->isVisible()) continue;
-        const std::string head = "toolbar/" + tb->objectName().toStdString() + "/";
-        for (QAction* item : tb->actions()) {
-            auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(item));
-            QAction* a = qobject_cast<QWidgetAction*>(item) && button ? button->defaultAction() : item;
-            if (!a) continue;
-            kit_action_validate(a);
-            if (QMenu* pop = a->menu() ? a->menu() : button ? button->menu() : nullptr)
-                menu_rows(pop, kind, head, "toolbar " + tb->objectName().toStdString() + " > " + plain_title(a), &seen);
-        }
-    }
-    // Qt's own text fields pop up Qt's own editing menu, whose keys are
-    // the field's.
-    std::set<std::string> menus;
-    for (QWidget* w : win->findChildren<QWidget*>()) {
-        if (!w->isVisible() || w->window() != win || qobject_cast<QMenu*>(w) || qobject_cast<QLineEdit*>(w) ||
-            qobject_cast<QAbstractSpinBox*>(w))
-            continue;
-        if (w->contextMenuPolicy() == Qt::NoContextMenu || w->contextMenuPolicy() == Qt::PreventContextMenu) continue;
-        // A scroll area answers the press in its viewport.
-        if (qobject_cast<QAbstractScrollArea*>(w)) continue;
-        context_rows(win, w, kind, &menus);
-    }
+    kit_window_menus(win, [&](QMenu* m, const std::string& head, const std::string& where, QAction*) {
+        menu_rows(m, kind, head, where, &seen);
+    });
     std::string out;
     for (const keyed_row& r : ks.rows)
         if (r.kind == kind) out += r.kind + " " + r.id + " " + r.keys + " (" + r.where + (r.on ? "" : ", off") + ")\n";
@@ -269,7 +173,7 @@ void arm_verb()
                 if (f.at == a) return;
             bool number = false;
             const int tag = a->data().toInt(&number);
-            ks.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, id_tail(a)});
+            ks.fired.push_back({a, a->objectName(), number && a->data().isValid() ? tag : -1, kit_item_id(a)});
         }));
     }
     // A copy must change the clipboard to show that it ran.

@@ -151,28 +151,7 @@ void xclose_verb(const std::vector<std::string>& words)
             if (top->isVisible() && top->objectName().toStdString() == words[0]) w = top;
     }
     if (!w || !w->isVisible()) kit_script_fail(words[0] + " is not shown");
-    xcb_connection_t* c = x11->connection();
-    static x_mark_filter filter;
-    static bool installed = false;
-    if (!installed) {
-        filter.type = modal_x_atom(c, "_ORVEL_SCRIPT_MARK");
-        qApp->installNativeEventFilter(&filter);
-        installed = true;
-    }
-    filter.seen = false;
-    const auto win = static_cast<xcb_window_t>(w->window()->winId());
-    modal_x_send(c, win, modal_x_atom(c, "WM_PROTOCOLS"), modal_x_atom(c, "WM_DELETE_WINDOW"));
-    modal_x_send(c, win, filter.type, 0);
-    xcb_flush(c);
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(50);
-    while (!filter.seen) {
-        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the close over within a minute");
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    kit_script_x_close(w);
 }
 
 void modals_verb(const std::vector<std::string>& words)
@@ -207,6 +186,34 @@ void modals_verb(const std::vector<std::string>& words)
 }
 
 }  // namespace
+
+void kit_script_x_close(QWidget* w)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) kit_script_fail("xclose needs the X platform");
+    xcb_connection_t* c = x11->connection();
+    static x_mark_filter filter;
+    static bool installed = false;
+    if (!installed) {
+        filter.type = modal_x_atom(c, "_ORVEL_SCRIPT_MARK");
+        qApp->installNativeEventFilter(&filter);
+        installed = true;
+    }
+    filter.seen = false;
+    const auto win = static_cast<xcb_window_t>(w->window()->winId());
+    modal_x_send(c, win, modal_x_atom(c, "WM_PROTOCOLS"), modal_x_atom(c, "WM_DELETE_WINDOW"));
+    modal_x_send(c, win, filter.type, 0);
+    xcb_flush(c);
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(50);
+    while (!filter.seen) {
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the close over within a minute");
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
 
 kit_modal_window::kit_modal_window(const char* name_, std::initializer_list<const char*> ways_) : name(name_)
 {

@@ -51,6 +51,11 @@ struct kit_modal_window {
 // of the dialog language are named by their programs).
 void kit_set_modality(QWidget* w, Qt::WindowModality modality, const char* listed_as = nullptr);
 
+// What a window manager sends when the user closes the window from its
+// frame, sent through the X server (the verb xclose); returns once the
+// program has taken it.
+void kit_script_x_close(QWidget* w);
+
 // Starts following dismissals and adds the verb; called once a script is
 // loaded.
 void kit_modal_census_start();

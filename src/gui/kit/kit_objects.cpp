@@ -15,7 +15,9 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -138,6 +140,36 @@ QObject* kit_object_find(const std::string& path, std::string* why)
         if (why) *why = "no menu " + rest.substr(0, item);
         return nullptr;
     }
+    if (head == "popup") {
+        // popup/NAME[:TAG]: the item, or the submenu, of that object name in
+        // the menus that show (a context menu and the submenus open in it),
+        // the one opened last first.
+        std::string name = rest;
+        int tag = 0;
+        const int* tagp = kit_split_tag(&name, &tag);
+        std::vector<QMenu*> shown;
+        if (auto* top = qobject_cast<QMenu*>(QApplication::activePopupWidget())) shown.push_back(top);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible() && std::find(shown.begin(), shown.end(), m) == shown.end())
+                shown.push_back(m);
+        // (In a shown menu or in the submenus it holds.)
+        std::function<QObject*(QMenu*)> in = [&](QMenu* m) -> QObject* {
+            for (QAction* a : m->actions()) {
+                if (a->menu() && !tagp && a->menu()->objectName().toStdString() == name) return a->menu();
+                if (!a->menu() && a->objectName().toStdString() == name &&
+                    (!tagp || (a->data().isValid() && a->data().toInt() == *tagp)))
+                    return a;
+            }
+            for (QAction* a : m->actions())
+                if (a->menu() && a->menu() != m)
+                    if (QObject* o = in(a->menu())) return o;
+            return nullptr;
+        };
+        for (QMenu* m : shown)
+            if (QObject* o = in(m)) return o;
+        if (why) *why = "no item " + rest + " in a menu shown";
+        return nullptr;
+    }
     if (head == "alert" && rest.empty()) {
         if (QObject* last = QApplication::activeModalWidget()) return last;
     }
@@ -183,6 +215,8 @@ QAction* kit_action_find(const std::string& name, const int* tag)
         if (QAction* a = action_in(objects.bar->actions(), name, tag)) return a;
     return nullptr;
 }
+
+QAction* kit_bar_action(const char* name) { return objects.bar ? action_in(objects.bar->actions(), name, nullptr) : nullptr; }
 
 void kit_action_set_validator(QAction* a, std::function<bool(QAction*)> fn)
 {
@@ -333,8 +367,11 @@ const std::function<std::string(const std::vector<std::string>&)>* kit_script_ve
 
 const int* kit_split_tag(std::string* name, int* tag)
 {
-    const size_t colon = name->find(':');
+    // Only a number is a tag: a name may hold a colon of its own ("cut:").
+    const size_t colon = name->rfind(':');
     if (colon == std::string::npos) return nullptr;
+    const std::string digits = name->substr(colon + 1 + (name->compare(colon + 1, 1, "-") == 0));
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
     *tag = atoi(name->c_str() + colon + 1);
     name->erase(colon);
     return tag;

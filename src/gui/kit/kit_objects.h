@@ -1,7 +1,9 @@
 // The windows of the program by kind, and the objects a scripted session
 // names: "kind" (the front window of that kind), "kind/outlet" (a widget or
 // action of it by object name), "menu/name" (a menu by object name) and
-// "menu/name/item" (an item of that menu or its submenus by object name).
+// "menu/name/item" (an item of that menu or its submenus by object name)
+// and "popup/item" (an item or a submenu of the menus that show, a context
+// menu's, by object name).
 // Actions are validated before they are shown or run: a validator set on
 // an action decides whether it is enabled.
 #pragma once
@@ -51,6 +53,9 @@ QObject* kit_object_find(const std::string& path, std::string* why);
 // The action of that object name (with tag: whose data is the tag) in the
 // open context menu, the key window or the menu bar, in that order.
 QAction* kit_action_find(const std::string& name, const int* tag);
+// The menu bar's item of that object name (in its menus or their
+// submenus), or null.
+QAction* kit_bar_action(const char* name);
 // Splits a trailing ":TAG" off an item's name into *tag; the tag's
 // address, or null when the name carries none.
 const int* kit_split_tag(std::string* name, int* tag);

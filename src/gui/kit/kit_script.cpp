@@ -4,6 +4,8 @@
 
 #include <QAbstractAnimation>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAbstractNativeEventFilter>
 #include <QProcess>
 #include <QTest>
@@ -65,6 +67,7 @@
 #include "gui/kit/kit_beep.h"
 #include "gui/kit/kit_census.h"
 #include "gui/kit/kit_keyed.h"
+#include "gui/kit/kit_menus.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_dialog_files.h"
 #include "gui/kit/kit_fronts.h"
@@ -1066,7 +1069,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
             },
             KIT_SCRIPT_ANSWER_MS);
         for (QObject* owner : a->associatedObjects()) {
-            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible()) return {m, m->actionGeometry(a).center()};
+            if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible() && a->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
                 if (QWidget* b = tb->widgetForAction(a)) return {b, b->rect().center()};
             // A toolbar item with a pop-up: the button it is the default of.
@@ -1084,7 +1087,8 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
 // given in its window's terms, which the X server turns into the screen's
 // (a window manager may have moved the window since the program last
 // heard), once the window is on the screen.
-void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardModifiers mods = Qt::NoModifier)
+void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardModifiers mods = Qt::NoModifier,
+               int button = 1)
 {
     QWidget* top = w->window();
     QElapsedTimer clock;
@@ -1110,12 +1114,28 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardMo
     // repeats nothing needs between them.
     if (click) input << QStringLiteral("click") << QStringLiteral("--delay") << QStringLiteral("0");
     if (click && clicks > 1) input << QStringLiteral("--repeat") << QString::number(clicks);
-    if (click) input << QStringLiteral("1");
+    if (click) input << QString::number(button);
     if (!held.isEmpty()) input << QStringLiteral("keyup") << held.join('+');
     x_input(input);
 }
 
 void x_click(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) { x_pointer(w, at, true, 1, mods); }
+
+// The point of w nearest at, along its row, that neither a text field nor
+// a disabled part of w covers (at itself where none does).
+QPoint x_beside_parts(QWidget* w, QPoint at)
+{
+    const auto covered = [w](QPoint p) {
+        for (QWidget* c = w->childAt(p); c && c != w; c = c->parentWidget())
+            if (!c->isEnabled() || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QAbstractSpinBox*>(c))
+                return true;
+        return false;
+    };
+    for (int d = 0; d < w->width(); d += 4)
+        for (const int x : {at.x() + d, at.x() - d})
+            if (x >= 0 && x < w->width() && !covered({x, at.y()})) return {x, at.y()};
+    return at;
+}
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
@@ -1362,6 +1382,8 @@ std::string file_head(const std::string& path, long n)
 //                           until it hands it back
 //   resize WINDOW W H       a window sized as its corner would size it
 //   frame WINDOW            its frame and the room its screen leaves
+//   frame WINDOW fits       whether the window and its frame lie in that
+//                           room, or how far they run past it
 //   xbars                   the shown windows from the back to the front as
 //                           the X server stacks them, and each bar (menu
 //                           bar, toolbar) the frame in front covers
@@ -1439,6 +1461,24 @@ void run_verb(const script_line& l)
             kit_script_fail("xclick cannot place " + w[1] + " in " + w[0]);
         kit_fronts_click(w[0]);
         x_click(widget, at, mods);
+    } else if (v == "xrclick") {
+        // xrclick OBJECT [PLACE]: as xclick, with the right button (a
+        // context menu comes up where the widget pops one up).
+        if (w.empty()) kit_script_fail("xrclick needs an object");
+        auto [widget, at] = x_place(w[0]);
+        // Where a user asks for the widget's menu (kit_context_point); a
+        // scroll area's is its viewport's (its headers have menus of their
+        // own).
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && w.size() == 1) widget = area->viewport();
+        if (w.size() == 1) at = kit_context_point(widget);
+        Qt::KeyboardModifiers mods = Qt::NoModifier;
+        if (w.size() > 1 && !kit_script_click_place(widget, std::vector<std::string>(w.begin() + 1, w.end()), &at, &mods))
+            kit_script_fail("xrclick cannot place " + w[1] + " in " + w[0]);
+        // A text field on the widget (a toolbar's search field) pops up a
+        // menu of its own, and a disabled part (a toolbar's button that is
+        // off) none: the click goes beside them.
+        if (w.size() == 1) at = x_beside_parts(widget, at);
+        x_pointer(widget, at, true, 1, mods, 3);
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
         // manager that gives the focus to the window under the pointer
@@ -1651,7 +1691,9 @@ void run_verb(const script_line& l)
     } else if (v == "frame") {
         // A window's frame and the room its screen leaves for windows, as
         // "x y width height in x y width height".
-        if (w.size() != 1) kit_script_fail("frame needs one window");
+        // frame WINDOW fits: whether the window, its frame included, lies
+        // in that room, or how far it runs past it.
+        if (w.size() != 1 && (w.size() != 2 || w[1] != "fits")) kit_script_fail("frame needs one window [fits]");
         // "alert": the one shown, else the last one shown (answered by a
         // user's key, it is gone before the next verb).
         QWidget* target = w[0] == "alert" && !QApplication::activeModalWidget() ? kit_alert_last() : need_widget(w[0]);
@@ -1660,6 +1702,18 @@ void run_verb(const script_line& l)
         const QRect g = target->geometry();
         const QScreen* screen = target->screen();
         const QRect room = screen ? screen->availableGeometry() : QRect();
+        if (w.size() == 2) {
+            const QRect f = target->frameGeometry();
+            std::string past;
+            const auto by = [&past](const char* side, int n) {
+                if (n > 0) past += (past.empty() ? "" : ", ") + std::string(side) + " by " + std::to_string(n);
+            };
+            by("bottom", f.bottom() - room.bottom());
+            by("right", f.right() - room.right());
+            by("top", room.top() - f.top());
+            by("left", room.left() - f.left());
+            return say(w[0] + (past.empty() ? " fits the screen\n" : " runs past the screen's " + past + "\n"));
+        }
         say(QStringLiteral("%1 %2 %3 %4 in %5 %6 %7 %8\n")
                 .arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height())
                 .arg(room.x()).arg(room.y()).arg(room.width()).arg(room.height())
@@ -1812,6 +1866,7 @@ int kit_script_load(const char* path, std::string* why)
     kit_census_start();
     kit_modal_census_start();
     kit_keyed_start();
+    kit_menus_start();
     kit_fronts_start();
     kit_script_answers_on(script_fail_hook);
     kit_urls_catch();
@@ -2031,6 +2086,13 @@ struct modal_show_watch : QObject {
         if (e->type() == QEvent::Hide && o->isWidgetType()) give_keys_back(static_cast<QWidget*>(o));
         if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
+        // A menu run in a loop of its own (a toolbar button's pop-up) holds
+        // the verbs as a modal window does: they go on in its loop.
+        if (auto* menu = qobject_cast<QMenu*>(w)) {
+            QPointer<QWidget> shown(menu);
+            QMetaObject::invokeMethod(menu, [shown] { modal_tick(shown); }, Qt::QueuedConnection);
+            return false;
+        }
         if (!w->isWindow() || w->windowModality() == Qt::NonModal) return false;
         came_over[w] = QApplication::activeWindow();
         if (auto* box = qobject_cast<QMessageBox*>(w)) kit_answer_qt_question(box);
@@ -2147,5 +2209,9 @@ void kit_script_animation_started(QAbstractAnimation* a)
 
 void kit_script_add_verb(const char* verb, kit_script_verb_fn fn) { g_ext.verbs.emplace_back(verb, fn); }
 void kit_script_x_click(QWidget* w, QPoint at, int clicks) { x_pointer(w, at, true, clicks); }
+void kit_script_x_move(QWidget* w, QPoint at) { x_move(w, at); }
+void kit_script_animations_end() { animations_end(); }
+void kit_script_x_key(const std::string& key) { x_input({QStringLiteral("key"), x_key_name(key)}); }
+void kit_script_x_answer(QWidget* box, const std::string& how, const std::string& what) { x_answer(box, how, what); }
 void kit_script_add_state(kit_script_state_fn fn) { g_ext.states.push_back(fn); }
 void kit_script_say(const std::string& text) { say(text); }

@@ -66,6 +66,9 @@ void kit_script_answer_in_run(QWidget* window, std::function<void()> answer);
 // script's next verb waits until it has ended, as a user's next input
 // comes once the pane is still.
 void kit_script_animation_started(QAbstractAnimation* a);
+// Waits until the windows' animations started so far have ended, as the
+// verb after the one that started them does.
+void kit_script_animations_end();
 
 // Extensions from the window folders: verbs of their own, and the state
 // text of their own objects (answered true when the object is theirs).
@@ -83,3 +86,10 @@ void kit_script_say(const std::string& text);
 class QWidget;
 class QPoint;
 void kit_script_x_click(QWidget* w, QPoint at, int clicks);
+// The pointer moved to a place of a widget, a key (the kit's name of it:
+// Escape, Ctrl+W) pressed, an alert answered by a user's key or click
+// (how "key" or "click", what the key or the button's title), each through
+// the X server as the verbs xmove, xkey and `answer user` give them.
+void kit_script_x_move(QWidget* w, QPoint at);
+void kit_script_x_key(const std::string& key);
+void kit_script_x_answer(QWidget* box, const std::string& how, const std::string& what);

@@ -136,7 +136,10 @@ void OVCommandView::showPane(bool on, bool front)
 
 void OVCommandView::contextMenuEvent(QContextMenuEvent* e)
 {
-    QMenu menu(this);
+    // Shown without a loop of its own, as the other panes' are.
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setObjectName("commandContextMenu");
     const bool any = length() > 0;
     const struct {
         const char* name;
@@ -157,15 +160,15 @@ void OVCommandView::contextMenuEvent(QContextMenuEvent* e)
     };
     for (const auto& it : items) {
         if (!it.name) {
-            menu.addSeparator();
+            menu->addSeparator();
             continue;
         }
-        QAction* a = menu.addAction(localizedMacMenuStringForCKey(it.title));
+        QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
         a->setObjectName(it.name);
         a->setEnabled(it.enabled);
         connect(a, &QAction::triggered, this, it.run);
     }
-    menu.exec(e->globalPos());
+    menu->popup(e->globalPos());
 }
 
 OVCommandView::~OVCommandView()

@@ -326,9 +326,12 @@ void OVMainWindowController::setupToolbar()
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolbar_->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(toolbar_, &QWidget::customContextMenuRequested, toolbar_, [this](const QPoint& at) {
-        QMenu menu;
-        customizeMenu(&menu);
-        menu.exec(toolbar_->mapToGlobal(at));
+        // Shown without a loop of its own, as the other windows' are.
+        auto* menu = new QMenu(toolbar_);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->setObjectName("mainToolbarMenu");
+        customizeMenu(menu);
+        menu->popup(toolbar_->mapToGlobal(at));
     });
     window_->addToolBar(toolbar_);
     kit_toolbar_keep_validated(toolbar_);

@@ -1,3 +1,4 @@
+#include "gui/kit/kit_menus.h"
 #include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_window.h"
 #include "gui/main/review_pane.h"
@@ -358,9 +359,11 @@ OVReviewView::OVReviewView(QWidget* parent) : QTableView(parent)
         horizontalHeader()->setSortIndicator(m->sortColumn(), m->sortDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     horizontalHeader()->setSectionsMovable(true);
+    horizontalHeader()->setObjectName("reviewView/header");
     horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Shown without a loop of its own, as the pane's other menu is.
     connect(horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { headerMenu()->exec(horizontalHeader()->mapToGlobal(at)); });
+            [this](const QPoint& at) { headerMenu()->popup(horizontalHeader()->mapToGlobal(at)); });
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this] { saveColumnLayout(); });
     kit_observe("OVApplyWindowSettingsNotification", this, [this] {
         if (OVPreferences::applyWindowSettingsUseDefaults()) restoreColumnDefaults();
@@ -527,47 +530,36 @@ void OVReviewView::contextMenuEvent(QContextMenuEvent* e)
     const QModelIndex at = indexAt(e->pos());
     if (at.isValid() && !selectionModel()->isRowSelected(at.row(), {})) selectRow(at.row());
     if (!shared_review) return;
-    const bool selected = !selectedShownRows().empty(), any = model()->rowCount() > 0;
     // Shown without a loop of its own, so a script can choose from it.
     auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setObjectName("reviewContextMenu");
-    const struct {
-        const char* action;
-        const char* title;
-        bool enabled;
-    } items[] = {
-        {"reviewCut", "EDIT_CUT", selected},
-        {"reviewCopy", "EDIT_COPY", selected},
-        {"reviewDelete", "EDIT_DELETE", selected},
-        {nullptr, nullptr, false},
-        {"reviewSelectAll", "POPUP_SELECT_ALL", any},
-        {"reviewClearAll", "POPUP_CLEAR_ALL", any},
-        {nullptr, nullptr, false},
-        {"reviewDoSelected", "POPUP_DO_SELECTED", selected},
-        {"reviewSendToDoedit", "POPUP_SEND_SELECTED_TO_DOEDIT", selected},
-        {nullptr, nullptr, false},
-        {"reviewSaveAll", "POPUP_SAVE_ALL_TO", any},
-        {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO", selected},
-        {nullptr, nullptr, false},
-        {"windowPreferencesAction", "EDIT_PREFERENCES", true},
+    // The pane's own actions, on as they are.
+    const std::pair<const char*, const char*> items[] = {
+        {"reviewCut", "EDIT_CUT"},
+        {"reviewCopy", "EDIT_COPY"},
+        {"reviewDelete", "EDIT_DELETE"},
+        {nullptr, nullptr},
+        {"reviewSelectAll", "POPUP_SELECT_ALL"},
+        {"reviewClearAll", "POPUP_CLEAR_ALL"},
+        {nullptr, nullptr},
+        {"reviewDoSelected", "POPUP_DO_SELECTED"},
+        {"reviewSendToDoedit", "POPUP_SEND_SELECTED_TO_DOEDIT"},
+        {nullptr, nullptr},
+        {"reviewSaveAll", "POPUP_SAVE_ALL_TO"},
+        {"reviewSaveSelected", "POPUP_SAVE_SELECTED_TO"},
+        {nullptr, nullptr},
     };
-    for (const auto& it : items) {
-        if (!it.action) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(localizedMacMenuStringForCKey(it.title));
-        a->setObjectName(it.action);
-        a->setEnabled(it.enabled);
-        if (!strcmp(it.action, "windowPreferencesAction")) {
-            // The Windows preferences at the page that holds the History's keys.
-            connect(a, &QAction::triggered, menu, [] { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
-            continue;
-        }
-        QAction* target = shared_review->findChild<QAction*>(it.action);
-        connect(a, &QAction::triggered, target, &QAction::trigger);
+    for (const auto& [action, title] : items) {
+        if (!action) menu->addSeparator();
+        else
+            kit_menu_forward(menu, shared_review->findChild<QAction*>(action, Qt::FindDirectChildrenOnly),
+                             localizedMacMenuStringForCKey(title));
     }
+    // The Windows preferences at the page that holds the History's keys.
+    QAction* prefs = menu->addAction(localizedMacMenuStringForCKey("EDIT_PREFERENCES"));
+    prefs->setObjectName("windowPreferencesAction");
+    connect(prefs, &QAction::triggered, menu, [] { OVPrefsWindowController::runWindowPreferenceWithIndex(2); });
     menu->popup(e->globalPos());
 }
 
@@ -619,13 +611,16 @@ OVReviewPane::OVReviewPane(QWidget* parent) : QWidget(parent)
     addPaneAction("reviewSaveSelected", [this] { saveReview(false); });
     for (const char* key : {"reviewSearchHideErrors", "reviewSearchMatchCase", "reviewSearchMatchAny"})
         addPaneAction(key, [key] { kit_pref_set_bool(key, !kit_pref_bool(key)); }, true);
-    // Offered as the context menu offers them, for the Edit menu's items
-    // that the History takes over while it has the keys.
+    // On as the context menu offers them, and for the Edit menu's items
+    // that the History takes over while it has the keys: those of the
+    // selection with a selection, the others with any command listed.
     for (QAction* a : actions()) {
         const QString n = a->objectName();
-        if (n == QLatin1String("reviewCopy") || n == QLatin1String("reviewCut"))
+        if (n == QLatin1String("reviewCopy") || n == QLatin1String("reviewCut") || n == QLatin1String("reviewDelete") ||
+            n == QLatin1String("reviewDoSelected") || n == QLatin1String("reviewSendToDoedit") ||
+            n == QLatin1String("reviewSaveSelected"))
             kit_action_set_validator(a, [this](QAction*) { return !view_->selectedShownRows().empty(); });
-        else if (n == QLatin1String("reviewSelectAll"))
+        else if (n == QLatin1String("reviewSelectAll") || n == QLatin1String("reviewClearAll") || n == QLatin1String("reviewSaveAll"))
             kit_action_set_validator(a, [this](QAction*) { return view_->model()->rowCount() > 0; });
     }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "gui/kit/kit_keys.h"
+#include "gui/kit/kit_menus.h"
 #include "gui/main/print_entry.h"
 #include "gui/main/text_window_view.h"
 #include "gui/main/viewer_window.h"
@@ -77,13 +78,12 @@ QMenu* ov_text_context_menu(OVTextWindowView* view, QPoint pos, QPoint global)
             const char* key;
         } copies[] = {{"copy", "EDIT_COPY"}, {"copyTable", "EDIT_COPY_TABLE"}, {"copyAsHTML", "EDIT_COPY_HTML"},
                       {"copyAsPicture", "EDIT_COPY_PICTURE"}};
+        // The view's own copy actions.
         for (const auto& it : copies) {
-            const QString name = QString::fromLatin1(it.name);
-            add(it.name, it.key, [guard, name] {
-                if (!guard) return;
-                for (QAction* a : guard->actions())
-                    if (a->objectName() == name) a->trigger();
-            });
+            QAction* target = nullptr;
+            for (QAction* a : view->actions())
+                if (!target && a->objectName() == QLatin1String(it.name)) target = a;
+            kit_menu_forward(menu, target, localizedMacMenuStringForCKey(it.key));
         }
         menu->addSeparator();
     }

@@ -103,9 +103,13 @@ OVVariablesEditorView::OVVariablesEditorView(OVVariablesEditorViewController* ow
     auto keep = [this] { columns_keeper_.schedule(); };
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, keep);
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, keep);
-    // The rows reload as a whole after a command: the selection is kept by
-    // row number and then cut to the rows that still exist.
-    connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] { kept_ = selectedRowsSorted(); });
+    // The rows reload as a whole after a command: the selection follows its
+    // variables (order moves them), else it stays on its rows (a variable
+    // renamed), cut to the rows that still exist.
+    connect(controller_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        kept_ = selectedRowsSorted();
+        kept_names_ = selectedVarnamesArray();
+    });
     connect(controller_, &QAbstractItemModel::modelReset, this, [this] { manageSelections(); });
     // The window's Print (Ctrl+P): the table in pages, the titles on each.
     auto* print = new QAction(localizedMenuStringForCKey("FILE_PRINT"), this);
@@ -158,8 +162,14 @@ void OVVariablesEditorView::manageSelections()
 {
     std::vector<int> rows;
     rows.swap(kept_);
+    QStringList names;
+    names.swap(kept_names_);
     if (rows.empty()) return;
     const int n = controller_->rowCount();
+    std::vector<int> found;
+    for (int r = 0; r < n; ++r)
+        if (const OVVariablesObject* o = controller_->objectAt(r); o && names.contains(o->varName)) found.push_back(r);
+    if (!found.empty()) rows = found;
     QItemSelection sel;
     for (int r : rows)
         if (r < n) sel.select(controller_->index(r, 0), controller_->index(r, VC_COUNT - 1));

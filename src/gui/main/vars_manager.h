@@ -46,6 +46,7 @@ private:
     OVVariablesEditorViewController* owner_;
     OVVariablesArrayController* controller_;
     std::vector<int> kept_;
+    QStringList kept_names_;  // the variables of the rows kept
     bool alert_up_ = false;
     vars_layout_keeper columns_keeper_;
 };

@@ -325,14 +325,11 @@ QMenu* OVProjectManagerOutlineView::menuForPosition(const QPoint& pos)
             menu->addSeparator();
             continue;
         }
+        // The pane's own actions, on as they are; one the pane lacks is not
+        // offered (an item standing for nothing).
         if (QAction* a = pane_->paneAction(QString::fromLatin1(action))) {
             kit_action_validate(a);
             menu->addAction(a);
-        } else {
-            // An action not there yet shows as a disabled item.
-            QAction* placeholder = menu->addAction(menuTextWithoutMarks(localizedMacMenuStringForCKey(key)));
-            placeholder->setObjectName(QString::fromLatin1(action));
-            placeholder->setEnabled(false);
         }
     }
     return menu;

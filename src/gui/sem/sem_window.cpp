@@ -412,6 +412,9 @@ void OVSEMWindowController::setupToolbar()
     toolbar_ = new QToolBar(window_);
     toolbar_->setObjectName(QStringLiteral("SEM Toolbar"));
     toolbar_->setMovable(false);
+    // Qt's own menu over a window's toolbars would hide this one with no
+    // way to bring it back: the bar has none.
+    toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const sem_tb_item& it : kSemToolbarItems) {
         if (!it.id) {

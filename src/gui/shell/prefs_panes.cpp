@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFontInfo>
+#include <QMenuBar>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +28,7 @@
 #include "graph/gr_style.h"
 #include "gui/kit/kit_defaults.h"
 #include "gui/kit/kit_notify.h"
+#include "gui/kit/kit_objects.h"
 #include "gui/shell/prefs_color_well.h"
 #include "gui/shell/prefs_window.h"
 #include "gui/shell/shell_loc.h"
@@ -341,12 +344,26 @@ OVPrefsGraphView::OVPrefsGraphView(QWidget* parent) : OVPrefsPane(parent)
     descriptionView_ = new QTextEdit(this);
     descriptionView_->setObjectName("descriptionView");
     descriptionView_->setReadOnly(true);
+    form->addRow(descriptionView_);
+}
+
+void OVPrefsGraphView::writeNote()
+{
+    // The note sends the user to the Graphics menu's scheme item only
+    // where the bar has that menu and item (the menu files may leave the
+    // menu out).
+    const QString item = localizedMacMenuStringForCKey("GRAPHICS_GRAPH_DISPLAY_SCHEME_DB").remove('&');
+    bool offered = false;
+    if (QMenuBar* bar = kit_menu_bar())
+        for (QAction* m : bar->actions())
+            if (m->isVisible() && m->menu() && m->menu()->objectName() == QLatin1String("ovGraphics"))
+                for (QAction* a : m->menu()->findChildren<QAction*>())
+                    if (a->isVisible() && QString(a->text()).remove('&') == item) offered = true;
+    if (!offered) return descriptionView_->setPlainText(localizedUIEXStringForCKey("PREFS_GPH_LBL_NOTE_SCHEME_NEW_GRAPHS"));
     char note[1024];
-    loc_format(note, sizeof note, "ui_ex", "PREFS_GPH_LBL_NOTE_CHANGING_SCHEME_FMT", "%s %s",
-               localizedMacMenuStringForCKey("GRAPHICS_GRAPH_DISPLAY_SCHEME_DB").remove('&').toUtf8().constData(),
+    loc_format(note, sizeof note, "ui_ex", "PREFS_GPH_LBL_NOTE_CHANGING_SCHEME_FMT", "%s %s", item.toUtf8().constData(),
                localizedMacMenuStringForCKey("GRAPHICS").remove('&').toUtf8().constData());
     descriptionView_->setPlainText(QString::fromUtf8(note));
-    form->addRow(descriptionView_);
 }
 
 bool OVPrefsGraphView::populateButtonWithScheme(QComboBox* box)
@@ -378,8 +395,14 @@ void OVPrefsGraphView::paneWillShow()
 {
     if (inited_) return;
     inited_ = true;
+    writeNote();
     populateButtonWithScheme(windowScheme_);
-    prefs_populate_fonts(windowFont_, prefs_font_list(), QString::fromUtf8(gr_screen.f.face));
+    // The font the graphs are drawn in: the face set, or where the machine
+    // has no font of that name, the one it stands in with.
+    const QString face = QString::fromUtf8(gr_screen.f.face);
+    const QStringList fonts = prefs_font_list();
+    prefs_populate_fonts(windowFont_, fonts, fonts.contains(face) ? face : QFontInfo(QFont(face)).family());
+    shownFont_ = windowFont_->currentText();
     clipboardColor_->setCurrentIndex(set_copycolor >= 0 && set_copycolor < clipboardColor_->count() ? set_copycolor : 0);
     clipboardOverallMag_->setText(QString::number(gr_gpct.mag));
     clipboardHorizontalMag_->setText(QString::number(gr_gpct.xmag));
@@ -393,8 +416,10 @@ void OVPrefsGraphView::acceptPrefs()
         str_lcopy(set_scheme, ack_[windowScheme_->currentIndex()].toUtf8().constData(), sizeof set_scheme);
         set_pref_put_str("set_w", "scheme", set_scheme);
     }
+    // A stand-in shown for a face the machine lacks is no choice of the
+    // user's: the setting changes only when another font was picked.
     const QString font = windowFont_->currentText();
-    if (!font.isEmpty() && font != QString::fromUtf8(gr_screen.f.face)) {
+    if (!font.isEmpty() && font != shownFont_ && font != QString::fromUtf8(gr_screen.f.face)) {
         getOrvelString(font, gr_screen.f.face, sizeof gr_screen.f.face);
         gr_gscreen_save();
         // The graph windows draw anew in the new face.
@@ -437,8 +462,9 @@ OVPrefsWindowView::OVPrefsWindowView(QWidget* parent) : OVPrefsPane(parent)
         form->addRow(QStringLiteral("Font:"), name);
         form->addRow(QStringLiteral("Size:"), size);
         commandFont_ = std::make_unique<OVPrefsFontChoice>("commandFont", name, size, true);
-        for (const char* k : {"varkeyboard", "revkeyboard"}) {
-            auto* c = new QCheckBox(QString::fromUtf8(k), command);
+        // Each said as what it does (the settings' own names are no labels).
+        for (const auto& [k, label] : {std::pair{"varkeyboard", "PREFS_CMD_CHK_VARKEYBOARD"}, std::pair{"revkeyboard", "PREFS_CMD_CHK_REVKEYBOARD"}}) {
+            auto* c = new QCheckBox(localizedUIEXStringForCKey(label), command);
             c->setObjectName(k);
             c->setChecked(kit_pref_value(k) == "1");
             const std::string key = k;
@@ -459,11 +485,13 @@ OVPrefsWindowView::OVPrefsWindowView(QWidget* parent) : OVPrefsPane(parent)
         dataEditorFont_ = std::make_unique<OVPrefsFontChoice>("dataEditorFont", name, size, true);
     }
     graph_ = new OVPrefsGraphView(tabs_);
+    // In the order of the numbers the windows' context menus open them by
+    // (the graph view's 3, the Data Editor's 4).
     tabs_->addTab(results_, QStringLiteral("Results"));
     tabs_->addTab(viewer_, QStringLiteral("Viewer"));
     tabs_->addTab(command, QStringLiteral("Command"));
-    tabs_->addTab(editor, QStringLiteral("Data Editor"));
     tabs_->addTab(graph_, QStringLiteral("Graph"));
+    tabs_->addTab(editor, QStringLiteral("Data Editor"));
     for (int i = 0; i < tabs_->count(); ++i) list_->addItem(tabs_->tabText(i));
     l->addWidget(list_);
     l->addWidget(tabs_, 1);
@@ -532,7 +560,22 @@ OVPrefsInternetView::OVPrefsInternetView(QWidget* parent) : OVPrefsPane(parent)
     form->addRow(updatePrompt_);
     updateInterval_ = int_field(this, "update_intervalEntry");
     form->addRow(QStringLiteral("Every (days):"), updateInterval_);
+    // The proxy's fields are for editing only while a proxy is used, and
+    // the user and password only while it asks for them.
+    connect(usehttpproxy_, &QCheckBox::toggled, this, [this] { enableProxyFields(); });
+    connect(usehttpproxyauth_, &QCheckBox::toggled, this, [this] { enableProxyFields(); });
+    enableProxyFields();
     resize(QSize(520, 340));
+}
+
+void OVPrefsInternetView::enableProxyFields()
+{
+    const bool proxy = usehttpproxy_->isChecked(), auth = proxy && usehttpproxyauth_->isChecked();
+    for (QWidget* w : {static_cast<QWidget*>(httpproxyhost_), static_cast<QWidget*>(httpproxyport_),
+                       static_cast<QWidget*>(usehttpproxyauth_)})
+        w->setEnabled(proxy);
+    httpproxyuser_->setEnabled(auth);
+    httpproxypw_->setEnabled(auth);
 }
 
 void OVPrefsInternetView::paneWillShow()
@@ -548,6 +591,7 @@ void OVPrefsInternetView::paneWillShow()
     updateQuery_->setChecked(set_update_query != 0);
     updatePrompt_->setChecked(set_update_prompt != 0);
     updateInterval_->setText(QString::number(set_update_interval));
+    enableProxyFields();
 }
 
 void OVPrefsInternetView::acceptPrefs()

@@ -99,8 +99,10 @@ private:
     QComboBox* windowFont_;
     QComboBox* clipboardColor_;
     QLineEdit *clipboardOverallMag_, *clipboardHorizontalMag_, *clipboardVerticalMag_;
+    void writeNote();
     QTextEdit* descriptionView_;
-    QStringList ack_;  // the scheme names listed
+    QStringList ack_;    // the scheme names listed
+    QString shownFont_;  // the font the pop-up showed when it was filled
 };
 
 class OVPrefsWindowView : public OVPrefsPane {
@@ -133,6 +135,7 @@ public:
     void acceptPrefs();
 
 private:
+    void enableProxyFields();
     QCheckBox* usehttpproxy_;
     QLineEdit* httpproxyhost_;
     QLineEdit* httpproxyport_;

@@ -221,6 +221,7 @@ void OVPrefsSetPane::addAction()
                         window(), nullptr, localizedUIEXStringForCKey("PREFS_SAVE_MSGBOX_TOO_MANY_DUPLICATES"));
         return;
     }
+    added_ << name;
     reload();
     const int row = static_cast<int>(names_.indexOf(name));
     if (row < 0) return;
@@ -263,7 +264,10 @@ void OVPrefsSetPane::deleteAction()
                  {localizedUIEXStringForCKey("BTN_CANCEL"), 1001, "Escape"}};
     kit_alert_sheet(a, window(), [this, rows](int answer) {
         if (answer != 1000) return;
-        for (int r : rows) OVPrefsSetDelegate::deleteSetNamed(names_.value(r), nullptr);
+        for (int r : rows) {
+            OVPrefsSetDelegate::deleteSetNamed(names_.value(r), nullptr);
+            added_.removeAll(names_.value(r));
+        }
         const int count = static_cast<int>(sorted_sets().size());
         QList<int> keep;
         for (int r : rows)
@@ -272,6 +276,12 @@ void OVPrefsSetPane::deleteAction()
         if (keep.isEmpty() && rows.first() < count) keep = {rows.first()};
         reload(keep);
     });
+}
+
+void OVPrefsSetPane::cancelPrefs()
+{
+    for (const QString& name : added_) OVPrefsSetDelegate::deleteSetNamed(name, nullptr);
+    added_.clear();
 }
 
 void OVPrefsSetPane::applyAction()
@@ -299,6 +309,7 @@ void OVPrefsSetPane::renamed(QTableWidgetItem* item)
     }
     // Reloaded after the edit has ended, as the table is still in it.
     const QString shown = name.isEmpty() ? from : name;
+    if (const qsizetype i = added_.indexOf(from); i >= 0 && !name.isEmpty()) added_[i] = name;
     const int count = reload_count_;
     QMetaObject::invokeMethod(
         this,

@@ -31,6 +31,9 @@ public:
     QStringList names() const { return names_; }
     QList<int> selectedRows() const;
     void paneWillShow() override { reload(selectedRows()); }
+    // The window's Cancel: the sets added while it was open (under the
+    // names they have now) are removed again.
+    void cancelPrefs();
 
 private:
     void renamed(QTableWidgetItem* item);
@@ -40,6 +43,7 @@ private:
     QPushButton* applyButton_;
     QPushButton* replaceButton_;
     QStringList names_;
+    QStringList added_;  // the sets added while the window is open
     bool loading_ = false;
     // Counts the reloads, so that one queued after a rename is dropped when
     // another came first (it would end an edit begun since).

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
+#include <QScreen>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -125,6 +126,18 @@ bool toolbar_state(QObject* o, std::string* text)
                std::to_string(z.height());
     }
     *text = out;
+    return true;
+}
+
+// A pane's font pop-up: whether it shows a font chosen (the font names
+// themselves are the machine's).
+bool font_state(QObject* o, std::string* text)
+{
+    auto* box = qobject_cast<QComboBox*>(o);
+    if (!box || !box->window() || box->window()->objectName() != QLatin1String("Preferences") ||
+        !box->objectName().contains(QLatin1String("Font")) || box->objectName().endsWith(QLatin1String("Size")))
+        return false;
+    *text = box->currentIndex() >= 0 ? "a font chosen" : "no font chosen";
     return true;
 }
 
@@ -272,7 +285,7 @@ OVPrefsWindowController::OVPrefsWindowController()
 {
     setObjectName("Preferences");
     setAttribute(Qt::WA_DeleteOnClose);
-    static const bool state_added = (kit_script_add_state(toolbar_state), true);
+    static const bool state_added = (kit_script_add_state(toolbar_state), kit_script_add_state(font_state), true);
     (void)state_added;
     // The snapshot Cancel goes back to: every key with a factory value.
     for (const prefs_default& d : prefs_factory_defaults()) revert_[d.key] = kit_pref_value(d.key);
@@ -391,7 +404,33 @@ void OVPrefsWindowController::fitTo(QWidget* view, bool animate)
     view->resize(inner);
     contentSubview_->setMinimumSize(inner);
     contentSubview_->setMaximumSize(inner);
-    if (!animate) adjustSize();
+    if (!animate) {
+        adjustSize();
+        if (isVisible()) setGeometry(onScreen(size()));
+    }
+}
+
+QRect OVPrefsWindowController::onScreen(QSize size) const
+{
+    // A pane taller than the room below the window moves the window up
+    // (and one wider than the room to its right, left), frame and all.
+    const QScreen* s = screen();
+    QRect r(geometry().topLeft(), size);
+    if (!s) return r;
+    const QRect room = s->availableGeometry();
+    const QRect f = frameGeometry(), g = geometry();
+    const int top = g.top() - f.top(), left = g.left() - f.left(), bottom = f.bottom() - g.bottom(), right = f.right() - g.right();
+    if (r.bottom() + bottom > room.bottom()) r.moveBottom(room.bottom() - bottom);
+    if (r.right() + right > room.right()) r.moveRight(room.right() - right);
+    if (r.top() - top < room.top()) r.moveTop(room.top() + top);
+    if (r.left() - left < room.left()) r.moveLeft(room.left() + left);
+    return r;
+}
+
+void OVPrefsWindowController::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    setGeometry(onScreen(size()));
 }
 
 void OVPrefsWindowController::displayViewForIdentifier(const QString& id, bool animate)
@@ -447,13 +486,14 @@ void OVPrefsWindowController::crossFadeView(QWidget* old_view, QWidget* new_view
     new_view->show();
     fade(old_view, 1, 0);
     fade(new_view, 0, 1);
-    // The window grows or shrinks to the new pane as the panes fade.
+    // The window grows or shrinks to the new pane as the panes fade,
+    // staying on the screen.
     const QSize target =
         size() - contentSubview_->size() + QSize(std::max(new_view->width(), toolbar_->sizeHint().width()), new_view->height());
-    auto* resize = new QPropertyAnimation(this, "size", group);
+    auto* resize = new QPropertyAnimation(this, "geometry", group);
     resize->setDuration(PREFS_FADE_MS);
-    resize->setStartValue(size());
-    resize->setEndValue(target);
+    resize->setStartValue(geometry());
+    resize->setEndValue(onScreen(target));
     resize->setEasingCurve(QEasingCurve::InOutQuad);
     group->addAnimation(resize);
     contentSubview_->setMinimumSize(0, 0);
@@ -468,6 +508,9 @@ void OVPrefsWindowController::crossFadeView(QWidget* old_view, QWidget* new_view
         }
     });
     viewAnimation_ = group;
+    // A scripted session's next verb waits for the pane, as a user's next
+    // click comes once it is still.
+    kit_script_animation_started(group);
     group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
@@ -484,6 +527,7 @@ void OVPrefsWindowController::cancelAction()
 {
     if (OVPrefsWinInfoDelegate* r = resultsDelegate()) r->cancelPrefs();
     if (OVPrefsWinInfoDelegate* v = viewerDelegate()) v->cancelPrefs();
+    if (setPane_) setPane_->cancelPrefs();
     for (const auto& [key, value] : revert_) {
         const std::string now = kit_pref_value(key.c_str());
         if (now.empty() || now == value) continue;

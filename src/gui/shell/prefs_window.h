@@ -84,6 +84,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void done(int r) override;
 
 private:
@@ -92,6 +93,8 @@ private:
     void setupToolbar();
     void addView(QWidget* view, const QString& id, const char* label_key, const QString& image);
     void crossFadeView(QWidget* old_view, QWidget* new_view);
+    // The window's frame at that size, moved where the screen holds it.
+    QRect onScreen(QSize size) const;
     void fitTo(QWidget* view, bool animate);
 
     QToolBar* toolbar_ = nullptr;

@@ -393,8 +393,11 @@ bool OVAppDelegate::validateMenuItem(QAction* a)
         const shell_graph_windows& g = shell_graph_windows_of();
         return g.list && !g.list().empty();
     }
-    // Nothing to save without variables.
-    if (n == "saveDocument" || n == "saveDocumentAs") return canSaveData();
+    // Nothing to save without variables; and the items act on the window
+    // in front, as the other File items do: a Viewer, which has nothing of
+    // its own to save, does not save the data.
+    if (n == "saveDocument" || n == "saveDocumentAs")
+        return canSaveData() && !(kit_key_window() && kit_window_kind(kit_key_window()) == "Viewer");
     // Nothing to manage without variables; checked while it is in front.
     if (n == "variablesManager") {
         a->setCheckable(true);

@@ -378,6 +378,8 @@ QMenu* OVUserMenuController::popSEMEstimationMenu()
             QAction* a = into->addAction(title);
             if (e.level == 0 && !e.action) {
                 current = new QMenu(title, sem_);
+                // Named after its title's key, as a session finds it.
+                current->setObjectName(QString::fromLatin1(e.key));
                 a->setMenu(current);
                 continue;
             }

@@ -16,6 +16,7 @@
 #include <QMetaMethod>
 #include <QPainterPath>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QTableView>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/kit/kit_script.h"
 #include "gui/shell/shell_string.h"
 
 QColor colorWithUnsignedRGB(int red, int green, int blue, double alpha)
@@ -246,19 +248,20 @@ bool performWithBool(QObject* target, const char* method, bool flag, int delay_m
 }
 
 namespace {
-void fade_step(QWidget* window, double step, bool hide_at_end)
+// One fade a window at a time: a fade out asked while the window still
+// fades in takes its place (two at once would hold the window half seen
+// for good, never hidden). A scripted session's next verb waits for it.
+void fade_to(QWidget* window, double to, bool hide_at_end)
 {
-    auto* t = new QTimer(window);
-    QObject::connect(t, &QTimer::timeout, window, [window, t, step, hide_at_end] {
-        const double o = qBound(0.0, window->windowOpacity() + step, 1.0);
-        window->setWindowOpacity(o);
-        if ((step > 0 && o >= 1.0) || (step < 0 && o <= 0.0)) {
-            t->stop();
-            t->deleteLater();
-            if (hide_at_end) window->hide();
-        }
-    });
-    t->start(50);
+    if (auto* running = window->findChild<QPropertyAnimation*>(QStringLiteral("windowFade"), Qt::FindDirectChildrenOnly))
+        delete running;
+    auto* fade = new QPropertyAnimation(window, "windowOpacity", window);
+    fade->setObjectName("windowFade");
+    fade->setDuration(250);
+    fade->setEndValue(to);
+    if (hide_at_end) QObject::connect(fade, &QAbstractAnimation::finished, window, [window] { window->hide(); });
+    kit_script_animation_started(fade);
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 }  // namespace
 
@@ -268,10 +271,10 @@ void fadeIn(QWidget* window)
     window->setWindowOpacity(0.0);
     window->show();
     kit_raise(window);
-    fade_step(window, 0.2, false);
+    fade_to(window, 1.0, false);
 }
 
-void fadeOut(QWidget* window) { fade_step(window, -0.2, true); }
+void fadeOut(QWidget* window) { fade_to(window, 0.0, true); }
 
 void embedSubview(QWidget* parent, QWidget* child, QWidget* bottom)
 {

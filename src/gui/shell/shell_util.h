@@ -65,7 +65,7 @@ QRect flipRect(const QRect& r, int screen_height);
 int toolbarHeight(QWidget* window);
 int titlebarHeight(QWidget* window);
 // A hidden window fades in (visible ones are left alone); a shown one
-// fades out and hides; five ticks of 0.05 s each.
+// fades out and hides, also one still fading in; each fade takes 0.25 s.
 void fadeIn(QWidget* window);
 void fadeOut(QWidget* window);
 // Gives the child the parent's whole area, or the area above the bottom view.

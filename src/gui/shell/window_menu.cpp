@@ -236,6 +236,17 @@ void wm_list_documents(QMenu* m)
 
 void OVWindowMenuDelegate::menuNeedsUpdate(QMenu* m)
 {
+    // An open Data Editor is listed once, under its window's title: the
+    // item of the mode it is in would only bring it forward as well.
+    const int mode = wm_editor_mode();
+    for (QAction* a : m->actions()) {
+        const QString n = a->objectName();
+        if (n == QLatin1String("dataEditorWindowAction"))
+            a->setText(mode >= 0 && wm_editor.title ? wm_editor.title().replace(QLatin1Char('&'), QStringLiteral("&&"))
+                                                    : actionTitle(localizedMacMenuStringForCKey("WINDOW_DATA_EDITOR")));
+        if (n == QLatin1String("showDataEditor")) a->setVisible(mode != 1);
+        if (n == QLatin1String("showDataBrowser")) a->setVisible(mode != 0);
+    }
     for (QAction* a : m->actions())
         if (a->objectName() == QLatin1String("tabbedWindowAction") || a->objectName() == QLatin1String("doEditWindowAction")) delete a;
     wm_list_documents(m);

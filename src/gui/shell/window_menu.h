@@ -11,11 +11,13 @@ class QAction;
 class QMenu;
 
 // What the Data Editor tells the menu, filled when that window comes: its
-// mode (-1 not open, 0 browsing, 1 editing) and how it is brought forward.
+// mode (-1 not open, 0 browsing, 1 editing), how it is brought forward and
+// its window's title.
 struct shell_data_editor {
     std::function<int()> mode;
     std::function<void()> front;
     std::function<bool()> is_front;  // its window is the key one
+    std::function<QString()> title;
 };
 void shell_set_data_editor(shell_data_editor de);
 

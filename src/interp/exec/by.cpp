@@ -605,50 +605,66 @@ constexpr int64_t AHEAD_OBS = int64_t{1} << 18;
 constexpr int64_t AHEAD_SLICE = 8192;
 }  // namespace
 
+namespace {
+// The buffers a run of groups hands back for the next.
+std::vector<int64_t> spare_ends;
+std::vector<std::vector<int64_t>> spare_slice_ends;
+}  // namespace
+
+by_groups::by_groups()
+{
+    ends_.swap(spare_ends);
+    slice_ends_.swap(spare_slice_ends);
+    ends_.clear();
+}
+
+by_groups::~by_groups()
+{
+    spare_ends.swap(ends_);
+    spare_slice_ends.swap(slice_ends_);
+}
+
 void by_groups::read_ahead(int64_t o)
 {
     const int64_t n = std::min<int64_t>(AHEAD_OBS, static_cast<int64_t>(ds_N) - o + 1);
     const int64_t slices = par_slices(n, AHEAD_SLICE);
-    slice_starts_.resize(static_cast<size_t>(slices));
+    slice_ends_.resize(static_cast<size_t>(slices));
     // An observation starts a group where one of the variables differs from
     // the observation before (as a number: the same groups as comparing
-    // each with the group's first value). Each slice reads its values a
-    // short run at a time.
+    // each with the group's first value); each slice keeps the end of the
+    // group before each start it finds, reading the values of several
+    // variables a short run at a time.
     par_for(n, AHEAD_SLICE, [&](int64_t slice, int64_t lo, int64_t hi) {
-        std::vector<int64_t>& starts = slice_starts_[static_cast<size_t>(slice)];
-        starts.clear();
+        std::vector<int64_t>& ends = slice_ends_[static_cast<size_t>(slice)];
+        ends.clear();
+        // The observation o starts the group being run: its slice looks
+        // from the one after it.
+        const int64_t from = lo + (lo == 0 ? 1 : 0);
+        if (nvars == 1) {
+            // The data are sorted by the variable: its groups' runs are
+            // passed over on a few of their cells, the slice in one look.
+            int32_t at[AHEAD_SLICE];
+            if (from >= hi) return;
+            const int32_t k = ds_num_changes(ds_current, static_cast<uint32_t>(vars[0]), static_cast<uint32_t>(o + from),
+                                             static_cast<int32_t>(hi - from), at, true);
+            ends.resize(static_cast<size_t>(k));
+            for (int32_t j = 0; j < k; ++j) ends[static_cast<size_t>(j)] = o + from + at[j] - 1;
+            return;
+        }
         constexpr int32_t RUN = 512;
-        double run[AHEAD_VARS][RUN], before[AHEAD_VARS];
-        for (int32_t i = 0; i < nvars; ++i)
-            before[i] = ds_get_num(ds_current, static_cast<uint32_t>(vars[i]),
-                                   static_cast<uint32_t>(lo > 0 ? o + lo - 1 : o + lo));
-        for (int64_t r = lo; r < hi; r += RUN) {
+        uint8_t differs[RUN];
+        for (int64_t r = from; r < hi; r += RUN) {
             const auto len = static_cast<int32_t>(std::min<int64_t>(RUN, hi - r));
+            std::memset(differs, 0, static_cast<size_t>(len));
             for (int32_t i = 0; i < nvars; ++i)
-                ds_get_num_block(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o + r), len, run[i]);
-            if (nvars == 1) {
-                double prev = before[0];
-                for (int32_t k = 0; k < len; ++k) {
-                    if (!(run[0][k] == prev)) starts.push_back(o + r + k);
-                    prev = run[0][k];
-                }
-                before[0] = prev;
-                continue;
-            }
-            for (int32_t k = 0; k < len; ++k) {
-                bool same = true;
-                for (int32_t i = 0; i < nvars; ++i) {
-                    same = same && run[i][k] == before[i];
-                    before[i] = run[i][k];
-                }
-                if (!same) starts.push_back(o + r + k);
-            }
+                ds_num_differs(ds_current, static_cast<uint32_t>(vars[i]), static_cast<uint32_t>(o + r), len, differs);
+            for (int32_t k = 0; k < len; ++k)
+                if (differs[k]) ends.push_back(o + r + k - 1);
         }
     });
     ends_.clear();
     next_end_ = 0;
-    for (const std::vector<int64_t>& starts : slice_starts_)
-        for (int64_t b : starts) ends_.push_back(b - 1);
+    for (const std::vector<int64_t>& ends : slice_ends_) ends_.insert(ends_.end(), ends.begin(), ends.end());
     ahead_first_ = o;
     ahead_last_ = o + n - 1;
     if (ahead_last_ >= static_cast<int64_t>(ds_N)) ends_.push_back(ahead_last_);
@@ -735,40 +751,30 @@ void by_groups::block_range() const
     b->in_last = static_cast<int32_t>(last);
 }
 
-bool by_groups::next_many(int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges)
+bool by_groups::next_ends(int32_t* rc, int64_t most, const int64_t** ends, size_t* count)
 {
     if (!next(rc)) return false;
-    ranges->emplace_back(first, last);
+    one_end_ = last;
+    *ends = &one_end_;
+    *count = 1;
     if (headers && out_threshold <= OUT_TEXT) return true;
-    // The steps next() takes between two groups, but for the header.
+    // The group next() stepped into was found ahead: the ends that follow
+    // it are the next groups' in turn, stepped into as next() steps into
+    // each, the group's state set for the last of them.
+    size_t c = next_end_;
+    if (!data_fixed || c == 0 || c > ends_.size() || ends_[c - 1] != last) return true;
+    const size_t from = c - 1;
     int64_t taken = last - first + 1;
-    while (taken < most && !last_group && !break_flag) {
-        by_state.mode = 2;
-        out_level = OUT_TEXT;
-        int64_t at = last + 1;
-        size_t c = next_end_;
-        if (data_fixed && at >= ahead_first_ && at <= ahead_last_ && c < ends_.size() && ends_[c] >= at &&
-            (c == 0 || ends_[c - 1] < at)) {
-            // The ends read ahead are the next groups' in turn: each is
-            // stepped into as enter() finds it, the group's state set for
-            // the last of them.
-            int64_t end = at;
-            for (; c < ends_.size() && taken < most && !break_flag; ++c) {
-                end = ends_[c];
-                ranges->emplace_back(at, end);
-                taken += end - at + 1;
-                at = end + 1;
-                exec_group_prologue();
-            }
-            next_end_ = c;
-            set_group(ranges->back().first, end);
-            block_range();
-            continue;
-        }
-        step_in();
-        ranges->emplace_back(first, last);
-        taken += last - first + 1;
-    }
+    for (; c < ends_.size() && taken < most; ++c) taken += ends_[c] - ends_[c - 1];
+    if (c - from == 1) return true;
+    by_state.mode = 2;
+    out_level = OUT_TEXT;
+    exec_group_prologue_many(static_cast<int64_t>(c - from - 1));
+    next_end_ = c;
+    set_group(ends_[c - 2] + 1, ends_[c - 1]);
+    block_range();
+    *ends = ends_.data() + from;
+    *count = c - from;
     return true;
 }
 

@@ -59,6 +59,14 @@ extern by_call by_prog;
 // first steps. A command that does not take them runs one group, and the
 // prefix dispatches it again for the next.
 struct by_groups {
+    // The buffers of the ends read ahead are lent from one run of groups to
+    // the next: a command run under by again and again finds their memory
+    // backed.
+    by_groups();
+    ~by_groups();
+    by_groups(const by_groups&) = delete;
+    by_groups& operator=(const by_groups&) = delete;
+
     int64_t first = 0;
     int64_t last = 0;
     bool last_group = false;
@@ -71,11 +79,14 @@ struct by_groups {
     // nothing between groups: steps into the groups that follow the one
     // just run, as next() steps into each when the command runs it without
     // fault, until about `most` observations are stepped over, the groups
-    // end or Break is pressed, and appends each one's first and last
-    // observation to *ranges; the last of them is left the group being
-    // run. Where the prefix shows the groups' headers, one group at a
-    // time. false (*rc set) as next() says it for the first.
-    bool next_many(int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges);
+    // end or Break is pressed (looked for once a run of the groups found
+    // ahead is stepped into), and gives them by their last observations:
+    // *ends points at *count of them (the prefix's own, good until the
+    // next call), the first group starting after the one just run and
+    // each further one after the end before it; the last of them is left
+    // the group being run. Where the prefix shows the groups' headers, one
+    // group at a time. false (*rc set) as next() says it for the first.
+    bool next_ends(int32_t* rc, int64_t most, const int64_t** ends, std::size_t* count);
 
     // Set by a command that changes no data while it runs the groups: the
     // by variables' values are then read many observations ahead, not
@@ -97,7 +108,8 @@ private:
     int64_t ahead_first_ = 0, ahead_last_ = -1;  // the observations whose group ends are found
     std::vector<int64_t> ends_;  // the last observations of the groups among them
     std::size_t next_end_ = 0;       // the one after the end last given
-    std::vector<std::vector<int64_t>> slice_starts_;
+    int64_t one_end_ = 0;            // next_ends' end of a group not read ahead
+    std::vector<std::vector<int64_t>> slice_ends_;
     void read_ahead(int64_t o);
     int64_t end_ahead(int64_t at);
     // next()'s steps into the group after the one just run, past the

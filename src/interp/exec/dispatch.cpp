@@ -654,6 +654,23 @@ void exec_group_prologue()
     count_command();
 }
 
+void exec_group_prologue_many(int64_t n)
+{
+    if (n == 1) {
+        exec_group_prologue();
+        return;
+    }
+    cmd_var_mark = static_cast<int32_t>(ds_K);
+    out_level = OUT_RESULT;
+    // The counter runs 1 .. 2147483646 and wraps to 1.
+    constexpr int64_t span = 2147483646;
+    cmd_counter = static_cast<int32_t>((static_cast<int64_t>(cmd_counter) - 1 + n) % span + 1);
+    int32_t& polls = kept_lines.dispatch_polls;
+    const bool poll = polltime <= 0 || polls + n >= 8;
+    polls = polltime <= 0 ? 0 : static_cast<int32_t>((polls + n) % 8);
+    if (poll) util_poll_events();
+}
+
 namespace {
 
 int32_t dispatch(line_word* word)

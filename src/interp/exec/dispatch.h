@@ -96,6 +96,9 @@ void exec_reset_state();
 // when the command runs that group itself (by_groups): its variable mark,
 // its output level and its count (the block keeps its parse).
 void exec_group_prologue();
+// exec_group_prologue for n groups in a row (n >= 1), their events polled
+// once where any of them would poll.
+void exec_group_prologue_many(int64_t n);
 uint32_t exec_line_hash(const char* text);
 // Whether a program's lines are running, for code that runs outside any
 // command's context (a handler reads ctx.in_program).

@@ -353,12 +353,14 @@ int32_t cmd_summarize(cmd_ctx& ctx)
             // Each group's sample is its range: the groups are taken many
             // at a time.
             constexpr int64_t MANY_OBS = int64_t{1} << 14;
-            std::vector<std::pair<int64_t, int64_t>> ranges;
-            ranges.emplace_back(std::max<int64_t>(1, b->in_first), std::min<int64_t>(ds_N, b->in_last));
+            int64_t first = std::max<int64_t>(1, b->in_first);
+            const int64_t end = std::max(first - 1, std::min<int64_t>(ds_N, b->in_last));
+            const int64_t* ends = &end;
+            size_t count = 1;
             do {
-                rc = quiet.add_whole_groups(ranges);
-                ranges.clear();
-            } while (groups->next_many(&rc, MANY_OBS, &ranges));
+                rc = quiet.add_group_ends(first, ends, count);
+                first = ends[count - 1] + 1;
+            } while (groups->next_ends(&rc, MANY_OBS, &ends, &count));
             const int32_t post_rc = quiet.post();
             return rc ? rc : post_rc;
         }

@@ -23,6 +23,14 @@ stat_summ_block stat_summ_block_sums(const double* x, const double* w, int32_t m
     return summ_kernel::block_sums(x, w, m, squares);
 }
 
+void stat_summ_block_sums4(const double* const* x, const int32_t* m, stat_summ_block* out)
+{
+#if defined(__x86_64__) && !defined(__AVX2__)
+    if (use_avx2) return stat_summ_block_sums4_avx2(x, m, out);
+#endif
+    summ_kernel::block_sums4(x, m, out);
+}
+
 int32_t stat_summ_count_valid(const double* x, int32_t n)
 {
 #if defined(__x86_64__) && !defined(__AVX2__)

@@ -49,5 +49,12 @@ struct stat_summ_block {
 // squares only when squares is set.
 stat_summ_block stat_summ_block_sums(const double* x, const double* w, int32_t m, bool squares);
 
+// stat_summ_block_sums(x[g], nullptr, m[g], false) for g = 0 .. 3, the
+// four groups' sums stepped side by side: what many small groups cost is
+// then shared four ways. x[g] must have m[g] + 3 values that can be read
+// (the three past m[g] are not used); a group of no values may have a
+// null x[g].
+void stat_summ_block_sums4(const double* const* x, const int32_t* m, stat_summ_block* out);
+
 // How many of x[0..n-1] are not missing (x < .).
 int32_t stat_summ_count_valid(const double* x, int32_t n);

@@ -10,4 +10,9 @@ stat_summ_block stat_summ_block_sums_avx2(const double* x, const double* w, int3
 }
 
 int32_t stat_summ_count_valid_avx2(const double* x, int32_t n) { return summ_kernel::count_valid(x, n); }
+
+void stat_summ_block_sums4_avx2(const double* const* x, const int32_t* m, stat_summ_block* out)
+{
+    summ_kernel::block_sums4(x, m, out);
+}
 #endif

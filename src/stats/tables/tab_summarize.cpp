@@ -611,14 +611,17 @@ struct row_window {
     static constexpr int32_t AHEAD = 4096;  // a block at least
     uint32_t var = 0;
     int64_t first = 0, last = -1;  // the observations held
-    double x[AHEAD];
+    bool counted = false;          // every value held is below missing
+    double x[AHEAD + 3];           // three more that may be read, not used
 
+    bool holds(uint32_t v, int64_t o, int32_t len) const { return v == var && o >= first && o + len - 1 <= last; }
     // The values of variable v at o .. o + len - 1, len at most a block.
     const double* at(uint32_t v, int64_t o, int32_t len)
     {
-        if (v != var || o < first || o + len - 1 > last) {
+        if (!holds(v, o, len)) {
             const int64_t n = std::min<int64_t>(AHEAD, static_cast<int64_t>(ds_N) - o + 1);
             ds_get_num_block(ds_current, v, static_cast<uint32_t>(o), static_cast<int32_t>(n), x);
+            counted = stat_summ_count_valid(x, static_cast<int32_t>(n)) == n;
             var = v;
             first = o;
             last = o + n - 1;
@@ -643,16 +646,84 @@ void group_row_sums(uint32_t v, bool squares, const stat_summ_sample& s, row_win
         const uint8_t* keep = s.keep.empty() ? nullptr : s.keep.data() + at;
         const double* wv = s.weighted ? s.weight.data() + at : nullptr;
         const double* x = column_run(v, o, len);
-        if (!x) x = window.at(v, o, len);
-        if (!keep && !wv && len < 64) {
-            // A short block: counted values are copied out only when one
-            // is missing.
-            const bool whole = stat_summ_count_valid(x, len) == len;
+        bool counted = false;
+        if (!x) {
+            x = window.at(v, o, len);
+            counted = window.counted;
+        }
+        if (!keep && !wv && (len < 64 || counted)) {
+            // Counted values are copied out only when one is missing.
+            const bool whole = counted || stat_summ_count_valid(x, len) == len;
             const int32_t m = whole ? len : counted_values(x, nullptr, nullptr, len, xs, ws);
             acc.add(stat_summ_block_sums(whole ? x : xs, nullptr, m, squares), squares);
         } else {
             acc.add(plain_block_sums(x, keep, wv, len, squares, xs, ws), squares);
         }
+    }
+}
+
+// group_row_sums without squares over count groups of all their
+// observations in turn, the first starting at observation first, each
+// ending at its entry of ends and the next one starting after it: acc is
+// left with the last one's sums. Short groups are summed four at a time,
+// each the same as on its own.
+void groups_plain_sums(uint32_t v, int64_t first, const int64_t* ends, int64_t count, row_window& window,
+                       table_acc& acc)
+{
+    constexpr int32_t SHORT = 64;
+    const double* xq[4] = {};
+    int32_t mq[4] = {};
+    double packed[4][SHORT + 3];
+    stat_summ_block out[4];
+    int nq = 0;
+    bool last_short = false;
+    stat_summ_block last{};
+    auto sum_waiting = [&] {
+        if (nq == 0) return;
+        for (int g = nq; g < 4; ++g) mq[g] = 0;
+        stat_summ_block_sums4(xq, mq, out);
+        last = out[nq - 1];
+        nq = 0;
+    };
+    stat_summ_sample s;
+    for (int64_t k = 0; k < count; first = ends[k++] + 1) {
+        const int64_t end = ends[k];
+        const auto len = static_cast<int32_t>(std::min<int64_t>(end - first + 1, SHORT + 1));
+        if (len <= 0) {
+            xq[nq] = nullptr;
+            mq[nq] = 0;
+            last_short = true;
+            if (++nq == 4) sum_waiting();
+            continue;
+        }
+        if (len > SHORT) {
+            sum_waiting();
+            acc.reset();
+            s.first = first;
+            s.last = end;
+            group_row_sums(v, false, s, window, acc);
+            last_short = false;
+            continue;
+        }
+        // The values waiting point into the window: they are summed before
+        // it moves on.
+        if (!window.holds(v, first, len)) sum_waiting();
+        const double* x = window.at(v, first, len);
+        int32_t m = window.counted ? len : stat_summ_count_valid(x, len);
+        if (m < len) {
+            double ws[SHORT];
+            m = counted_values(x, nullptr, nullptr, len, packed[nq], ws);
+            x = packed[nq];
+        }
+        xq[nq] = x;
+        mq[nq] = m;
+        last_short = true;
+        if (++nq == 4) sum_waiting();
+    }
+    sum_waiting();
+    if (last_short) {
+        acc.reset();
+        acc.add(last, false);
     }
 }
 
@@ -668,10 +739,12 @@ bool row_has_sums(const stat_summ_row& r) { return !ds_is_string(ds_typ[r.var - 
 
 // Groups of all their observations and no weights wait until this many
 // observations (or groups) are waiting, then have their sums taken on the
-// threads, a slice of groups of about QUIET_SLICE_OBS observations each.
+// threads, a slice of groups of about QUIET_SLICE_OBS observations each:
+// a batch makes some twenty slices or more, which four or eight threads
+// finish nearly together.
 constexpr int64_t QUIET_BATCH_OBS = int64_t{1} << 20;
 constexpr size_t QUIET_BATCH_GROUPS = size_t{1} << 15;
-constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 16;
+constexpr int64_t QUIET_SLICE_OBS = int64_t{1} << 14;
 
 }  // namespace
 
@@ -680,17 +753,27 @@ struct stat_summ_quiet_groups::state {
     table_acc acc;
     bool have = false;  // a group was added
     table_stats last;   // the last row of the last group added
-    // Groups waiting for their sums: first and last observations.
-    std::vector<std::pair<int64_t, int64_t>> waiting;
+    // Groups waiting for their sums, one after another: the first one's
+    // first observation and each one's last.
+    int64_t waiting_first = 0;
+    std::vector<int64_t> waiting;
     int64_t waiting_obs = 0;
 };
+
+namespace {
+// The list of groups waiting, handed from one run of groups to the next so
+// that a command run under by again and again finds its memory backed.
+std::vector<int64_t> spare_waiting;
+}  // namespace
 
 stat_summ_quiet_groups::stat_summ_quiet_groups(const std::vector<stat_summ_row>& rows, bool meanonly)
     : rows_(rows), meanonly_(meanonly), st_(std::make_unique<state>())
 {
+    st_->waiting.swap(spare_waiting);
+    st_->waiting.clear();
 }
 
-stat_summ_quiet_groups::~stat_summ_quiet_groups() = default;
+stat_summ_quiet_groups::~stat_summ_quiet_groups() { spare_waiting.swap(st_->waiting); }
 
 int32_t stat_summ_quiet_groups::flush()
 {
@@ -708,19 +791,22 @@ int32_t stat_summ_quiet_groups::flush()
         row_window window;
         table_acc acc;
         stat_summ_sample s;
+        const int64_t* ends = st.waiting.data();
+        const int64_t first = lo == 0 ? st.waiting_first : ends[lo - 1] + 1;
         int64_t all = 0;
-        for (int64_t g = lo; g < hi; ++g) {
-            const auto& [first, last] = st.waiting[static_cast<size_t>(g)];
-            all += group_ticks(last - first + 1, sums);
-        }
+        for (int64_t g = lo, at = first; g < hi; at = ends[g++] + 1) all += group_ticks(ends[g] - at + 1, sums);
         ticks[static_cast<size_t>(slice)] = all;
         for (const stat_summ_row& r : rows_) {
             acc.reset();
             if (!row_has_sums(r)) continue;
-            for (int64_t g = lo; g < hi; ++g) {
+            if (!squares) {
+                groups_plain_sums(static_cast<uint32_t>(r.var), first, ends + lo, hi - lo, window, acc);
+                continue;
+            }
+            for (int64_t g = lo, at = first; g < hi; at = ends[g++] + 1) {
                 acc.reset();
-                s.first = st.waiting[static_cast<size_t>(g)].first;
-                s.last = st.waiting[static_cast<size_t>(g)].second;
+                s.first = at;
+                s.last = ends[g];
                 group_row_sums(static_cast<uint32_t>(r.var), squares, s, window, acc);
             }
         }
@@ -743,9 +829,8 @@ int32_t stat_summ_quiet_groups::flush()
 int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
 {
     if (s.keep.empty() && !s.weighted) {
-        st_->waiting.emplace_back(s.first, s.last);
-        st_->waiting_obs += std::max<int64_t>(range_count(s), 1);
-        return st_->waiting_obs >= QUIET_BATCH_OBS || st_->waiting.size() >= QUIET_BATCH_GROUPS ? flush() : 0;
+        const int64_t end = std::max(s.first - 1, s.last);
+        return add_group_ends(s.first, &end, 1);
     }
     if (int32_t rc = flush()) return rc;
     // The table's sums of each row, the last row's results kept.
@@ -769,14 +854,17 @@ int32_t stat_summ_quiet_groups::add_group(const stat_summ_sample& s)
     return 0;
 }
 
-int32_t stat_summ_quiet_groups::add_whole_groups(const std::vector<std::pair<int64_t, int64_t>>& groups)
+int32_t stat_summ_quiet_groups::add_group_ends(int64_t first, const int64_t* ends, size_t count)
 {
-    if (groups.empty()) return 0;
-    // The groups follow one another, each of one observation at least.
-    st_->waiting.insert(st_->waiting.end(), groups.begin(), groups.end());
-    st_->waiting_obs += std::max<int64_t>(groups.back().second - groups.front().first + 1,
-                                          static_cast<int64_t>(groups.size()));
-    return st_->waiting_obs >= QUIET_BATCH_OBS || st_->waiting.size() >= QUIET_BATCH_GROUPS ? flush() : 0;
+    if (count == 0) return 0;
+    state& st = *st_;
+    // The groups waiting are one run of observations.
+    if (!st.waiting.empty() && first != st.waiting.back() + 1)
+        if (int32_t rc = flush()) return rc;
+    if (st.waiting.empty()) st.waiting_first = first;
+    st.waiting.insert(st.waiting.end(), ends, ends + count);
+    st.waiting_obs += std::max<int64_t>(ends[count - 1] - first + 1, static_cast<int64_t>(count));
+    return st.waiting_obs >= QUIET_BATCH_OBS || st.waiting.size() >= QUIET_BATCH_GROUPS ? flush() : 0;
 }
 
 int32_t stat_summ_quiet_groups::post()

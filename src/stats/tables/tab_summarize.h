@@ -3,6 +3,7 @@
 // and the higher moments; the results of the last variable stay in r() and
 // in the numbered results that _result() reads.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,10 +93,11 @@ public:
     // 0, or the Break code (the group then counts for nothing). Rows under
     // time-series operators are the table's alone.
     int32_t add_group(const stat_summ_sample& s);
-    // Groups of all their observations without weights, each a first and
-    // last observation, in observation order: the same as add_group for
-    // each in turn.
-    int32_t add_whole_groups(const std::vector<std::pair<int64_t, int64_t>>& groups);
+    // Groups of all their observations without weights, one after
+    // another: the first starts at observation first, each ends at its
+    // entry of ends[0 .. count - 1] and the next starts after it. The same
+    // as add_group for each in turn.
+    int32_t add_group_ends(int64_t first, const int64_t* ends, std::size_t count);
     // 0, or the Break code of the groups still waiting.
     int32_t post();
 

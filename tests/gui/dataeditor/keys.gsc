@@ -27,9 +27,27 @@ state DataEditor/gridView
 click DataEditor/gridView 5 1
 key Shift+Tab
 state DataEditor/gridView
-# Ctrl+Up goes to the first row and column; Ctrl+Down to the last row, with
-# the last row at the bottom of the view.
+# Ctrl+Down goes to the bottom of the current column, with the last row at
+# the bottom of the view, and Ctrl+Up to its top, from any column; with
+# Shift they select the rows from the current one to that end of the
+# column. Ctrl+Home and Ctrl+End go to the first and the last cell.
+click DataEditor/gridView 5 2
+key Ctrl+Down
+state DataEditor/gridView
 key Ctrl+Up
+state DataEditor/gridView
+click DataEditor/gridView 4 3
+key Ctrl+Up
+state DataEditor/gridView
+click DataEditor/gridView 5 2
+key Ctrl+Shift+Down
+state DataEditor/gridView
+click DataEditor/gridView 5 2
+key Ctrl+Shift+Up
+state DataEditor/gridView
+key Ctrl+End
+state DataEditor/gridView
+key Ctrl+Home
 state DataEditor/gridView
 key Ctrl+Down
 state DataEditor/gridView

@@ -51,3 +51,31 @@ wait
 alerts
 head c2.do 100
 typed
+# Reload from Disk keeps the bookmarks of the lines the file still has,
+# where those lines are now (a line added above moves them down, a line
+# that is there twice keeps its own); a line changed loses its bookmark.
+click main/commandView
+type copy gui/reload/before.do marks.do, replace
+key Return
+type doedit marks.do
+key Return
+wait
+select DoEdit/textView 2:0 2:0
+menu toggleBookmark
+select DoEdit/textView 3:0 3:0
+menu toggleBookmark
+select DoEdit/textView 5:0 5:0
+menu toggleBookmark
+select DoEdit/textView 7:0 7:0
+menu toggleBookmark
+state DoEdit/textView
+click main/commandView
+type copy gui/reload/after.do marks.do, replace
+key Return
+wait
+answer 1000
+click DoEdit/textView
+wait
+alerts
+show DoEdit/textView
+state DoEdit/textView

@@ -1,5 +1,6 @@
 # The replace row: Replace needs a selection, Replace All in a selection
-# keeps to it and one undo takes all of it back.
+# keeps to it, each Replace All says how many it replaced, and one undo
+# takes all of it back.
 type doedit a
 key Return
 wait
@@ -32,13 +33,22 @@ click DoEdit/find/replaceAllButton
 menu replaceAllInSelectionAction
 show DoEdit/textView
 state DoEdit/textView
+# The status says how many were replaced, also once the matches left have
+# been counted again.
+wait
+state DoEdit/find
 click DoEdit/textView
 key Ctrl+Z
 show DoEdit/textView
-# Replace All over the whole text.
+# Replace All over the whole text; then with nothing left to replace.
 select DoEdit/textView 1:0 1:0
 click DoEdit/find/replaceAllButton
 show DoEdit/textView
+wait
+state DoEdit/find
+click DoEdit/find/replaceAllButton
+wait
+state DoEdit/find
 click DoEdit/textView
 key Ctrl+Z
 # A regular expression that matches the empty text steps past each empty

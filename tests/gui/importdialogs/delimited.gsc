@@ -92,13 +92,30 @@ pick ImportDelimited/precision 2
 pick ImportDelimited/textEncoding 2
 state ImportDelimited/tableView
 show ImportDelimited/tableView
-# The range sheet keeps the last row from falling below the first; Cancel
-# leaves the range as it was.
+# The range sheet takes its bounds in any order (a first row typed past
+# the last leaves the last as it is); its OK refuses a last row before the
+# first while both are in use, and the sheet stays; one of them unticked,
+# the order no longer matters. Cancel leaves the range as it was.
 click ImportDelimited/setRangeAction
 click ImportDelimited/useFirstRowRange
 pick ImportDelimited/firstRowRange 5
 state ImportDelimited/lastRowRange
+click ImportDelimited/useLastRowRange
+answer Return
+click ImportDelimited/rangeOk
+alerts
+state ImportDelimited/rangeWindow
+click ImportDelimited/useFirstColumnRange
+click ImportDelimited/useLastColumnRange
+pick ImportDelimited/firstColumnRange 3
+pick ImportDelimited/lastColumnRange 2
+click ImportDelimited/useLastRowRange
+answer Return
+click ImportDelimited/rangeOk
+alerts
+state ImportDelimited/rangeWindow
 click ImportDelimited/rangeCancel
+state ImportDelimited/rangeWindow
 show ImportDelimited/setRangeAction
 click ImportDelimited/setRangeAction
 state ImportDelimited/useFirstRowRange

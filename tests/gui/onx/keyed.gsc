@@ -141,22 +141,6 @@ keyed arm
 xkey Ctrl+O
 wait
 keyed ran Viewer menu/fileMenu/openDocument
-# menu/fileMenu/saveDocument Ctrl+S
-xclick Viewer/winInfoView
-front Viewer
-panel cancel
-keyed arm
-xkey Ctrl+S
-wait
-keyed ran Viewer menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick Viewer/winInfoView
-front Viewer
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran Viewer menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printDocument Ctrl+P
 xclick Viewer/winInfoView
 front Viewer
@@ -208,22 +192,6 @@ keyed arm
 xkey Ctrl+O
 wait
 keyed ran Viewer menu/fileMenu/openDocument
-# menu/fileMenu/saveDocument Ctrl+S
-xclick Viewer/winInfoView
-front Viewer
-panel cancel
-keyed arm
-xkey Ctrl+S
-wait
-keyed ran Viewer menu/fileMenu/saveDocument
-# menu/fileMenu/saveDocumentAs Ctrl+Shift+S
-xclick Viewer/winInfoView
-front Viewer
-panel cancel
-keyed arm
-xkey Ctrl+Shift+S
-wait
-keyed ran Viewer menu/fileMenu/saveDocumentAs
 # menu/fileMenu/printDocument Ctrl+P
 xclick Viewer/winInfoView
 front Viewer

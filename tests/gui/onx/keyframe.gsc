@@ -160,24 +160,21 @@ front main
 xtitle Viewer
 front Viewer
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
 xkey Alt+F
-xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocument
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
 xkey Ctrl+S
-show filePanel
-panel cancel
+front
 xclick main/commandView shown
 front main
 xtitle Viewer
@@ -213,24 +210,21 @@ front main
 xtitle Viewer
 front Viewer
 xkey Alt+F
-xclick menu/fileMenu/saveDocumentAs
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocumentAs
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
 xkey Alt+F
-xclick menu/fileMenu/saveDocument
-show filePanel
-panel cancel
+state menu/fileMenu/saveDocument
+xkey Escape
 xclick main/commandView shown
 front main
 xtitle Viewer
 front Viewer
 xkey Ctrl+S
-show filePanel
-panel cancel
+front
 xclick main/commandView shown
 front main
 xtitle Viewer

@@ -97,8 +97,7 @@ front main
 xmove Viewer/winInfoView
 front Viewer
 xkey Ctrl+S
-show filePanel
-panel cancel
+front
 xclick main/commandView
 front main
 xmove Viewer/winInfoView
@@ -122,8 +121,7 @@ front main
 xmove Viewer/winInfoView
 front Viewer
 xkey Ctrl+S
-show filePanel
-panel cancel
+front
 xclick main/commandView
 front main
 xmove Viewer/winInfoView

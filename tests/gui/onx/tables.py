@@ -102,6 +102,14 @@ def window_rows(kind, opener, pane, reach, lead):
                 # name: the item is off while its window is key.
                 out += lead + reach(pane) + ["xkey Alt+F", "state menu/fileMenu/saveDocumentAs", "xkey Escape"]
                 continue
+            if kind == "Viewer":
+                # A Viewer has nothing of its own to save: the items are
+                # off while it is key, and Ctrl+S opens nothing there.
+                if action == "Ctrl+S":
+                    out += lead + reach(pane) + ["xkey Ctrl+S", "front"]
+                else:
+                    out += lead + reach(pane) + ["xkey Alt+F", "state menu/fileMenu/" + action, "xkey Escape"]
+                continue
             before, after = save_check(pane)
             out += lead + reach(pane) + before + act(action, False) + after
         for action in ["performClose", "Ctrl+W"]:
@@ -184,7 +192,8 @@ def keyptr():
     for kind, opener, pane in WINDOWS:
         lines += ["# " + kind + " (" + pane + ")"] + opener + ["resize %s 420 300" % kind]
         for _ in range(2):
-            before, after = save_check(pane)
+            # (A Viewer has nothing of its own to save: Ctrl+S opens nothing.)
+            before, after = save_check(pane) if kind != "Viewer" else ([], ["front"])
             lines += lead + reach(pane) + before + ["xkey Ctrl+S"] + after
             if kind in PRINTS:
                 lines += lead + reach(pane) + print_row(kind)

@@ -324,6 +324,32 @@ front SEM
 xclick menu/windowMenu
 state menu/windowMenu/tabbedWindowAction:1001
 xkey Escape
+# The Data Editor is listed once, under its window's title, in either
+# mode, and checked while it is in front (switched between its modes
+# without asking).
+prefs editModeWarning 0
+xclick menu/windowMenu
+xclick menu/windowMenu/showCommand
+xclick main/commandView
+front main
+xtype browse
+xkey Return
+wait
+front DataEditor
+xclick menu/windowMenu
+show menu/windowMenu
+xkey Escape
+xclick menu/windowMenu
+xclick menu/windowMenu/showCommand
+xclick main/commandView
+front main
+xtype edit
+xkey Return
+wait
+front DataEditor
+xclick menu/windowMenu
+show menu/windowMenu
+xkey Escape
 # The menu with every kind open.
 xclick menu/windowMenu
 show menu/windowMenu

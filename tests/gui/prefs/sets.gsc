@@ -73,3 +73,17 @@ wait
 alerts
 # Saving closes the panel.
 state PrefsSaveWindowController
+# The sets added while the window is open go again with its Cancel, under
+# the names they were given meanwhile; those it had before stay.
+menu managePreferencesAction
+click Preferences/addAction
+type C
+key Return
+wait
+click Preferences/addAction
+key Escape
+show Preferences/tableView
+click Preferences/cancelAction
+menu managePreferencesAction
+show Preferences/tableView
+click Preferences/cancelAction

@@ -103,3 +103,32 @@ show main/winInfoView
 menu openPreferences
 show Preferences
 click Preferences/cancelAction
+# The Command tab's check boxes say what they do; the Graph tab shows the
+# font the graphs are drawn in (a face the machine lacks, by the font that
+# stands in for it) and a note that sends the user to no menu the bar
+# lacks; the Internet pane's proxy fields are for editing only while a
+# proxy is used, its user and password while it asks for them too.
+menu openPreferences
+click Preferences/Windows
+click Preferences/mainTableView 2
+show Preferences/varkeyboard
+show Preferences/revkeyboard
+click Preferences/mainTableView 3
+state Preferences/windowFont
+show Preferences/descriptionView
+click Preferences/Internet
+state Preferences/usehttpproxy
+state Preferences/httpproxyhost
+state Preferences/httpproxyport
+state Preferences/usehttpproxyauth
+state Preferences/httpproxyuser
+click Preferences/usehttpproxy
+state Preferences/httpproxyhost
+state Preferences/usehttpproxyauth
+state Preferences/httpproxypw
+click Preferences/usehttpproxyauth
+state Preferences/httpproxyuser
+state Preferences/httpproxypw
+click Preferences/usehttpproxy
+state Preferences/httpproxyuser
+click Preferences/cancelAction

@@ -113,3 +113,17 @@ generate byte one = 1
 quietly bysort one: summarize x y, meanonly
 same_last 1/100000 x y, meanonly
 display r(N) " " r(mean) " " r(min) " " r(max)
+* The by variable summarized alone: groups of tied values, the last one
+* all missing, then the last one of numbers
+keep x
+replace x = . in 1/5
+sort x
+quietly by x: summarize x, meanonly
+same_last 99996/100000 x, meanonly
+display r(N) " " r(sum)
+drop in -5/l
+quietly count if x == x[_N]
+local f = _N - r(N) + 1
+quietly by x: summarize x, meanonly
+same_last `f'/`=_N' x, meanonly
+display r(N) " " r(mean)

@@ -267,8 +267,9 @@ void use_setup(const kernel_setup& k)
 
 // Ties come out exactly as the sort seed and the algorithm put them: the
 // kernel (keys extracted, iterative quicksort, records moved once) agrees
-// with the model for several sizes and seeds, however it runs, and a second
-// seed gives a different order of ties.
+// with the model for several sizes and seeds (the largest drawing its
+// shuffle in more than one round), however it runs, and a second seed gives
+// a different order of ties.
 TEST_F(SortTest, TiesFollowTheSortSeed)
 {
     const struct {
@@ -277,7 +278,7 @@ TEST_F(SortTest, TiesFollowTheSortSeed)
         int32_t seed;
     } cases[] = {{3, 2, 1001},     {7, 3, 1001},        {40, 4, 5},          {500, 7, 123456},
                  {3000, 50, 98765}, {3000, 2, 1001},     {120000, 3, 1001},   {120000, 900, 77},
-                 {120000, 100000, 4242}};
+                 {120000, 100000, 4242}, {300000, 5000, 2027}};
     for (const kernel_setup& setup : kernel_setups) {
         use_setup(setup);
         for (const auto& c : cases) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -101,6 +102,78 @@ TEST_F(StoreBlocks, ReadsDecodeAsTheCellAccessorDoes)
                 const uint32_t o = first + static_cast<uint32_t>(k);
                 ASSERT_TRUE(same_bits(got[k], ds_get_num(ds.get(), a_of(i), o)))
                     << "type " << TYPES[i] << " obs " << o << " block " << first << "+" << n;
+            }
+        }
+    }
+}
+
+// Where a variable's value changes from one observation to the next, as
+// numbers compare (+0 and -0 the same, NaN never the same): runs of one to
+// three equal values of every type, then runs of up to 37 with -0 among
+// the zeros, with the windows' edges on the segment boundaries.
+// ds_num_differs leaves a mark it finds set. Then values sorted, each
+// one's cells side by side: runs of 1 to 700 cells, -0 among the zeros and
+// . beside .a at the end; in the long runs ds_num_changes passes over
+// spans of 16, 32, 64 ... cells for grouped values, whose ends fall
+// anywhere in a run as the windows start at every cell: passing over the
+// runs finds the same changes as reading every cell.
+double short_runs(uint32_t o, size_t i) { return VALUES[(o / 3 + (o % 5 == 0) + i) % VALUES.size()]; }
+double long_runs(uint32_t o, size_t i)
+{
+    const double x = VALUES[(o / 37 + o / 53 + i) % VALUES.size()];
+    return x == 0 && o % 7 == 0 ? -x : x;
+}
+double grouped_runs(uint32_t o, size_t)
+{
+    static const uint32_t lengths[] = {1, 2, 17, 16, 15, 33, 31, 700, 1, 3, 48, 49, 47, 112, 113, 111, 240, 241};
+    uint32_t start = 1;
+    size_t r = 0;
+    while (r < std::size(lengths) && o >= start + lengths[r]) start += lengths[r++];
+    if (r == std::size(lengths)) return o < start + 9 ? MV_SYS : mv_ext(1);
+    if (r == 7) return o % 2 ? 0.0 : -0.0;
+    return r == 0 ? -10.0 : r < 7 ? static_cast<double>(r) - 7 : static_cast<double>(r);
+}
+
+TEST_F(StoreBlocks, ChangesAreWhereTheValuesCompareUnequal)
+{
+    std::vector<uint8_t> differs(N);
+    std::vector<int32_t> at(N);
+    const struct {
+        double (*value)(uint32_t, size_t);
+        bool grouped;
+    } kinds[] = {{short_runs, false}, {long_runs, false}, {grouped_runs, true}};
+    for (const auto& kind : kinds) {
+        for (size_t i = 0; i < std::size(TYPES); ++i) {
+            for (uint32_t o = 1; o <= N; ++o) ds_set_num(ds.get(), a_of(i), o, kind.value(o, i));
+            const uint32_t v = a_of(i);
+            // The windows above, ones of 6 and 200 that mostly lie in one
+            // segment, and ones of 40 and 300 starting every 37 cells (every
+            // cell for grouped values).
+            std::vector<std::pair<uint32_t, int32_t>> blocks = windows(N);
+            for (int32_t n : {6, 200})
+                for (uint32_t o = 2; o + n <= N; o += n) blocks.emplace_back(o, n);
+            for (int32_t n : {40, 300})
+                for (uint32_t o = 2; o + n <= N; o += kind.grouped ? 1 : 37) blocks.emplace_back(o, n);
+            for (auto [first, n] : blocks) {
+                if (first == 1 && --n == 0) continue;
+                if (first == 1) first = 2;
+                std::vector<int32_t> want;
+                for (int32_t k = 0; k < n; ++k) {
+                    const uint32_t o = first + static_cast<uint32_t>(k);
+                    differs[k] = k % 7 == 3;
+                    if (!(ds_get_num(ds.get(), v, o) == ds_get_num(ds.get(), v, o - 1))) want.push_back(k);
+                }
+                ds_num_differs(ds.get(), v, first, n, differs.data());
+                for (int32_t k = 0; k < n; ++k) {
+                    const bool changed = std::find(want.begin(), want.end(), k) != want.end();
+                    ASSERT_EQ(differs[k] != 0, changed || k % 7 == 3)
+                    << "type " << TYPES[i] << " obs " << first + k;
+                }
+                for (const bool grouped : {false, kind.grouped}) {
+                    const int32_t count = ds_num_changes(ds.get(), v, first, n, at.data(), grouped);
+                    ASSERT_EQ(std::vector<int32_t>(at.begin(), at.begin() + count), want)
+                        << "type " << TYPES[i] << " block " << first << "+" << n << (grouped ? " grouped" : "");
+                }
             }
         }
     }

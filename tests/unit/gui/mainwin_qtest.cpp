@@ -12,7 +12,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QMenu>
-#include <QTimer>
 #include <QFile>
 #include <QLayout>
 #include <QListWidget>
@@ -275,30 +274,29 @@ private slots:
         OVCommandView view(nullptr);
         view.show();
         view.setText("list price");
+        // The menu stays open after the event; read it, choose, and close it.
+        auto openMenu = [&view] {
+            QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(view.viewport(), &e);
+            return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        };
+        QMenu* m = openMenu();
+        QVERIFY(m);
         QStringList shown;
-        QTimer::singleShot(0, [&shown] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!m) return;
-            for (QAction* a : m->actions())
-                if (!a->isSeparator()) shown << a->objectName() + (a->isEnabled() ? "" : " off");
-            for (QAction* a : m->actions())
-                if (a->objectName() == "clear:") a->trigger();
-            m->close();
-        });
-        QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), view.mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(view.viewport(), &e);
+        for (QAction* a : m->actions())
+            if (!a->isSeparator()) shown << a->objectName() + (a->isEnabled() ? "" : " off");
         QCOMPARE(shown, (QStringList{"cut:", "copy:", "paste:", "clear:", "selectAll:", "windowPreferencesAction"}));
+        for (QAction* a : m->actions())
+            if (a->objectName() == "clear:") a->trigger();
+        m->close();
         QCOMPARE(view.text(), QString());
         // Clear and Select All are off while the pane is empty.
+        m = openMenu();
+        QVERIFY(m);
         shown.clear();
-        QTimer::singleShot(0, [&shown] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!m) return;
-            for (QAction* a : m->actions())
-                if (!a->isEnabled()) shown << a->objectName();
-            m->close();
-        });
-        QApplication::sendEvent(view.viewport(), &e);
+        for (QAction* a : m->actions())
+            if (!a->isEnabled()) shown << a->objectName();
+        m->close();
         QCOMPARE(shown, (QStringList{"clear:", "selectAll:"}));
 
         // The size goes by points into "commandFont", never below 5.

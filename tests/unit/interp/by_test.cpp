@@ -85,13 +85,13 @@ TEST_F(ByHeaders, ValueLabelsAndLongStringsHeadTheirGroups)
 // (the run ends with the Break code, after the third group's header when
 // headers are shown) or fails (the run ends there, with its code); the
 // third is never run. The stand-in notes the groups it ran; it steps with
-// next(), or with next_many() a group at a time, which must be the same.
+// next(), or with next_ends() a group at a time, which must be the same.
 bool stand_in_walks = false;
 bool stand_in_breaks = false;
 bool stand_in_many = false;
 std::string stand_in_ran;
 
-// The next group through next() or, with stand_in_many, next_many() taking
+// The next group through next() or, with stand_in_many, next_ends() taking
 // at most `most` observations: each range it gives goes to *ranges.
 bool step(by_groups* g, int32_t* rc, int64_t most, std::vector<std::pair<int64_t, int64_t>>* ranges)
 {
@@ -100,7 +100,12 @@ bool step(by_groups* g, int32_t* rc, int64_t most, std::vector<std::pair<int64_t
         ranges->emplace_back(g->first, g->last);
         return true;
     }
-    return g->next_many(rc, most, ranges);
+    int64_t at = g->last + 1;
+    const int64_t* ends = nullptr;
+    size_t count = 0;
+    if (!g->next_ends(rc, most, &ends, &count)) return false;
+    for (size_t k = 0; k < count; at = ends[k++] + 1) ranges->emplace_back(at, ends[k]);
+    return true;
 }
 
 int32_t walking_count(cmd_ctx& ctx)
@@ -158,11 +163,11 @@ TEST_F(ByHeaders, GroupsTakenByTheCommandStopAsARunPerGroupStops)
 
 // A command that changes no data lets the groups be found from by values
 // read ahead: the groups must be those found by reading each group's
-// values, across the runs read ahead too. Two by variables, groups of one
-// to a few thousand observations, the longest over the edge of a run read
-// ahead, +0 and -0 in one group, . and .a in two (the data marked as
+// values, across the runs read ahead too. Two by variables (or the first
+// alone), groups of one to a few thousand observations, the longest over
+// the edge of a run read ahead, +0 and -0 in one group, . and .a in two (the data marked as
 // sorted by both: the groups are the runs of equal values).
-// Taken many at a time (next_many, a few thousand observations a step),
+// Taken many at a time (next_ends, a few thousand observations a step),
 // they must be the same groups in the same order, the prefix's state that
 // of the last group given, and every group counted as a command.
 bool walker_fixes_data = false;
@@ -213,25 +218,33 @@ TEST_F(ScreenTest, GroupsFoundFromValuesReadAheadAreTheGroupsOfTheData)
     const int32_t keys[] = {1, 2};
     dm_sort_list_set(keys, 2);
     command_stand_in walker("count", 3, range_walker);
-    std::string found[4];
-    int32_t commands[4];
-    for (const int walk : {0, 1, 2, 3}) {
-        walker_fixes_data = walk != 0 && walk != 2;
-        stand_in_many = walk >= 2;
-        walker_most = 3000;
-        stand_in_ran.clear();
-        const int32_t counter = cmd_counter;
-        const std::string out = run_line("quietly by a b: count");
-        EXPECT_EQ(cmd_rc, 0) << out;
-        found[walk] = stand_in_ran;
-        commands[walk] = cmd_counter - counter;
+    // By a alone, its long groups are passed over on a few of their cells.
+    const struct {
+        const char* line;
+        const char* groups[2];  // runs of the groups found
+    } cases[] = {{"quietly by a b: count", {" 1000-1000 1001-1001 1002-1999 ", " 4002-4101 "}},
+                 {"quietly by a: count", {" 12-4101 4102-4108 4109-8205 8206-8206 ", " 8222-12000 "}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string found[4];
+        int32_t commands[4];
+        for (const int walk : {0, 1, 2, 3}) {
+            walker_fixes_data = walk != 0 && walk != 2;
+            stand_in_many = walk >= 2;
+            walker_most = 3000;
+            stand_in_ran.clear();
+            const int32_t counter = cmd_counter;
+            const std::string out = run_line(c.line);
+            EXPECT_EQ(cmd_rc, 0) << out;
+            found[walk] = stand_in_ran;
+            commands[walk] = cmd_counter - counter;
+        }
+        for (const int walk : {1, 2, 3}) {
+            EXPECT_EQ(found[0], found[walk]) << walk;
+            EXPECT_EQ(commands[0], commands[walk]) << walk;
+        }
+        for (const char* g : c.groups) EXPECT_NE(found[0].find(g), std::string::npos) << found[0];
     }
-    for (const int walk : {1, 2, 3}) {
-        EXPECT_EQ(found[0], found[walk]) << walk;
-        EXPECT_EQ(commands[0], commands[walk]) << walk;
-    }
-    EXPECT_NE(found[0].find(" 1000-1000 1001-1001 1002-1999 "), std::string::npos) << found[0];
-    EXPECT_NE(found[0].find(" 4002-4101 "), std::string::npos) << found[0];
     walker_fixes_data = false;
     stand_in_many = false;
 }

@@ -145,6 +145,44 @@ TEST(SummBlocks, EveryBuildGivesTheScalarCompensatedSums)
                 }
 }
 
+// Four groups summed side by side give each group's own block sums: groups
+// of one length and of lengths that part at every step and in the last
+// m mod 4, groups of no values among them, over the awkward values.
+TEST(SummBlocks, FourGroupsSideBySideGiveEachGroupsOwnSums)
+{
+    using kernel4 = void (*)(const double* const*, const int32_t*, stat_summ_block*);
+    std::vector<kernel4> builds = {summ_kernel::block_sums4, stat_summ_block_sums4};
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2")) builds.push_back(stat_summ_block_sums4_avx2);
+#endif
+    const int32_t lengths[][4] = {{10, 10, 10, 10}, {1, 1, 1, 1}, {4, 4, 4, 4}, {64, 64, 64, 64}, {1, 2, 3, 4},
+                                  {5, 9, 0, 13},    {0, 0, 0, 7}, {0, 0, 0, 0}, {63, 1, 8, 30}, {7, 6, 5, 4},
+                                  {3, 0, 3, 3},     {16, 17, 18, 19}};
+    std::mt19937_64 g(11);
+    std::vector<double> x[4];
+    for (int kind = 0; kind <= 6; ++kind)
+        for (const auto& m : lengths)
+            for (int rep = 0; rep < 3; ++rep) {
+                const double* xp[4];
+                for (int k = 0; k < 4; ++k) {
+                    x[k].assign(static_cast<size_t>(m[k]) + 3, NAN);  // three past the values, not to be used
+                    for (int32_t i = 0; i < m[k]; ++i) x[k][static_cast<size_t>(i)] = awkward(kind, g);
+                    xp[k] = m[k] ? x[k].data() : nullptr;
+                }
+                for (size_t b = 0; b < builds.size(); ++b) {
+                    stat_summ_block got[4];
+                    builds[b](xp, m, got);
+                    for (int k = 0; k < 4; ++k) {
+                        const stat_summ_block want =
+                            m[k] ? summ_kernel::block_sums(xp[k], nullptr, m[k], false) : stat_summ_block{};
+                        ASSERT_TRUE(same_block(got[k], want))
+                            << "build " << b << " kind " << kind << " group " << k << " of " << m[0] << " " << m[1]
+                            << " " << m[2] << " " << m[3];
+                    }
+                }
+            }
+}
+
 TEST(SummBlocks, CountsTheValuesBelowMissing)
 {
     const double x[] = {1, MV_SYS, -0.0, mv_ext(26), NAN, 5, -1e300, 7, 8};

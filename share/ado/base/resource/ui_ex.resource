@@ -69,6 +69,9 @@ DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_1 = The document cannot be previewed.
 DOEDIT_MSGBOX_UNABLE_TO_PREVIEW_DOCUMENT_2 = Save the document first: only a saved file can be previewed.
 DOEDIT_MSGBOX_PATH_TOO_LONG_TO_PREVIEW = The file's path is too long for the Viewer.
 PREFS_GPH_LBL_NOTE_CHANGING_SCHEME_FMT = The scheme chosen here is the one new graphs take; a graph already drawn changes its scheme through {0} in the {1} menu.
+PREFS_GPH_LBL_NOTE_SCHEME_NEW_GRAPHS = The scheme chosen here is the one new graphs take; a graph already drawn keeps the scheme it was drawn with.
+PREFS_CMD_CHK_VARKEYBOARD = Keys typed in the Variables pane go to the Command pane
+PREFS_CMD_CHK_REVKEYBOARD = Keys typed in the History go to the Command pane
 PRINT_CHK_PRINT_LINE_NUMBERS = Print line numbers
 PRINT_CHK_PRINT_HEADER_AND_FOOTER.MAC = Print header and footer
 DOEDIT_CHK_PRINT_SYNTAX_HIGHLIGHTING = Print syntax highlighting
@@ -88,8 +91,6 @@ BTN_KEEP_MY_PROJECT = Keep My Project
 SEM_MSGBOX_MODEL_NOT_LOADED = The SEM builder's model is not loaded.
 SEM_MSGBOX_MODEL_NOT_LOADED_INFO = Diagrams are drawn and changed by the Trelm object sg__global and the class files behind it, which are loaded at run time. Load the model, then try again.
 SEM_MODEL_NOT_INSTALLED_TIP = Not available: the SEM builder's model (the Trelm object sg__global and its class files) is not installed.
-# The main window: toolbar.
-TB_MANAGE_VARIABLES = Variables Manager
 # The Command window and the Results.
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_1 = Do you want to save the changes to your data?
 MSGBOX_DATA_HAVE_CHANGED_CONFIRM_SAVE_2 = If you don't save them, your changes will be lost.
@@ -546,6 +547,10 @@ IMPORT_DELIMITED_CHK_FIRST_ROW = First row:
 IMPORT_DELIMITED_CHK_LAST_ROW = Last row:
 IMPORT_DELIMITED_CHK_FIRST_COLUMN = First column:
 IMPORT_DELIMITED_CHK_LAST_COLUMN = Last column:
+IMPORT_DELIMITED_RANGE_MSGBOX_ROWS_REVERSED = The last row comes before the first row.
+IMPORT_DELIMITED_RANGE_MSGBOX_ROWS_REVERSED_FMT = The first row is {0} and the last row {1}: make the last row at least the first, or untick one of them.
+IMPORT_DELIMITED_RANGE_MSGBOX_COLUMNS_REVERSED = The last column comes before the first column.
+IMPORT_DELIMITED_RANGE_MSGBOX_COLUMNS_REVERSED_FMT = The first column is {0} and the last column {1}: make the last column at least the first, or untick one of them.
 IMPORT_DELIMITED_LBL_UNABLE_CREATE_PREVIEW = The preview could not be made.
 # Import windows: Paste Special
 PASTE_SPECIAL_TITLE = Paste Special
