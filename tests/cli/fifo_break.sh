@@ -15,7 +15,8 @@ break_session() {
   exec 3> in
   echo "$2" >&3
   echo 'display "still here"' >&3
-  for _ in $(seq 1 1000); do
+  poll_begin
+  while poll_on; do
     if grep -q '^still here' out; then
       done=1
       break

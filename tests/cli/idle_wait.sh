@@ -14,7 +14,8 @@ esac
 # is not seen there within 10 s.
 wait_of() {
   local nr a1 a2 a3 rest
-  for _ in $(seq 1 500); do
+  poll_begin
+  while poll_on; do
     read -r nr a1 a2 a3 rest < "/proc/$1/syscall" 2>/dev/null || nr=
     if [ "$nr" = "$poll_nr" ]; then
       case $a3 in 0xffffffff | 0xffffffffffffffff) echo "no limit" ;; *) echo "limit $a3" ;; esac
@@ -28,9 +29,10 @@ wait_of() {
   done
   echo "not waiting"
 }
-# until_out TEXT: waits (10 s at most) until the session has printed TEXT.
+# until_out TEXT: waits (two minutes at most) until the session has printed TEXT.
 until_out() {
-  for _ in $(seq 1 500); do
+  poll_begin
+  while poll_on; do
     grep -q "$1" out 2>/dev/null && return
     sleep 0.02
   done

@@ -13,7 +13,8 @@ interrupted() {
   echo "$1" >&3
   echo "sleep 20000" >&3
   # Wait until the command has started, then interrupt it.
-  for _ in $(seq 1 500); do
+  poll_begin
+  while poll_on; do
     grep -q '^\. sleep 20000' out 2>/dev/null && break
     sleep 0.02
   done

@@ -56,7 +56,8 @@ stalled_save() {
 generate double x = runiform()
 save d/$1, replace" stay
   local found=
-  for _ in $(seq 1 2000); do
+  poll_begin
+  while poll_on; do
     if compgen -G "d/.$1.*" > /dev/null; then
       found=1
       break
@@ -131,7 +132,8 @@ orphan=d/.k.dta.orvel-$(printf %05d "$(ended_pid)")@${host:-host}.abc123
 : > "$orphan"
 (exec 9>> "$orphan" && flock -x 9 && exec sleep 300) > /dev/null 2>&1 &
 holder=$!
-for _ in $(seq 1 500); do
+poll_begin
+while poll_on; do
   [ -n "$(awk -v i="$(stat -c %i "$orphan")" '$6 ~ ":" i "$"' /proc/locks)" ] && break
   sleep 0.01
 done
@@ -185,7 +187,8 @@ slow_server
 before=$(ls -A)
 session_bg "use http://127.0.0.1:$(cat port)/slow.dta, clear" stay
 copy=
-for _ in $(seq 1 2000); do
+poll_begin
+while poll_on; do
   copy=$(comm -13 <(printf '%s\n' "$before") <(ls -A) | grep '^SW' | head -1)
   [ -n "$copy" ] && [ -d "$copy" ] && [ -n "$(ls -A "$copy")" ] && break
   copy=

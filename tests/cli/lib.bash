@@ -19,13 +19,21 @@ expect_lacks() {
   case "$1" in *"$2"*) fail "$3: did not expect [$2] in [$1]" ;; *) ;; esac
 }
 finish() { [ "$failures" -eq 0 ] || exit 1; }
+# A wait for what a session does in its own time (a line it prints, a file
+# it writes, the call it waits in): `poll_begin` before the loop, then
+# `while poll_on; do ...; done` runs it until the loop breaks or two
+# minutes have passed (a count of rounds ran out far sooner on a loaded
+# machine, where each round and the session are slower).
+poll_begin() { poll_deadline=$((SECONDS + 120)); }
+poll_on() { [ "$SECONDS" -lt "$poll_deadline" ]; }
 # slow_server: starts support/slow_http.py, a web server that is always in the
 # middle of its answer; its port goes to the file port (once it listens),
 # its process number to $server.
 slow_server() {
   python3 "$cli_dir/support/slow_http.py" > port &
   server=$!
-  for _ in $(seq 1 500); do [ -s port ] && break; sleep 0.01; done
+  poll_begin
+  while poll_on; do [ -s port ] && break; sleep 0.01; done
 }
 # probe_script FILE BODY: writes FILE, a script that a session's shell
 # command runs to look at the running orvel process: it walks up from its

@@ -16,7 +16,8 @@ pid=$!
 exec 3> in
 # interrupt N: waits until the Nth endless load has started, then Break.
 interrupt() {
-  for _ in $(seq 1 1000); do
+  poll_begin
+  while poll_on; do
     [ "$(grep -c '^\. odbc load, exec' out 2>/dev/null)" -ge "$1" ] && break
     sleep 0.02
   done

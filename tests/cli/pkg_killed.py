@@ -146,7 +146,9 @@ def stalled(home, lines, stall):
         if not GUI:
             p.stdin.write("\n".join(lines) + "\n")
             p.stdin.flush()
-        for _ in range(6000):
+        # The session gets there in its own time, later on a loaded machine.
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
             if os.path.exists(mark) or p.poll() is not None:
                 break
             time.sleep(0.01)

@@ -12,7 +12,8 @@ killed_when() {
   pid=$!
   exec 3> in
   printf '%s\n' "$2" >&3
-  for _ in $(seq 1 2000); do
+  poll_begin
+  while poll_on; do
     kill -0 "$pid" 2>/dev/null || break
     if compgen -G "$pattern" > /dev/null; then
       kill -TERM "$pid"
@@ -77,7 +78,8 @@ for size in 1 65536 4000000 8400000 9500000 9600000; do
   exec 3> in
   printf '_dsasys Nmax 12001\nuse big\nforvalues i = 1/100000 {\n  quietly replace n = `i'"'"' in 1\n  quietly save big, replace\n}\n' >&3
   killed=
-  for _ in $(seq 1 4000); do
+  poll_begin
+  while poll_on; do
     kill -0 "$pid" 2> /dev/null || break
     temp=$(compgen -G '.big.dta.*' | head -1)
     if [ -n "$temp" ] && [ "$(stat -c %s "$temp" 2> /dev/null || echo 0)" -ge "$size" ]; then

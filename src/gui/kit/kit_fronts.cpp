@@ -118,7 +118,7 @@ void xdotool_window(const char* what, QWidget* w)
 {
     QProcess x;
     x.start(QStringLiteral("xdotool"), {QString::fromLatin1(what), QString::number(w->winId())});
-    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+    if (!x.waitForFinished(KIT_SCRIPT_ANSWER_MS) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
         kit_script_fail(std::string("xdotool ") + what + " failed: " + x.readAllStandardError().trimmed().toStdString());
 }
 
@@ -135,8 +135,8 @@ std::vector<QWidget*> listed_windows_shown()
 void minimise(QWidget* w, const std::string& name)
 {
     xdotool_window("windowminimize", w);
-    wait_until([w] { return w->isMinimized() && !x_viewable(w); }, 5000);
-    if (!w->isMinimized()) kit_script_fail(name + " was not minimised within 5 s (no window manager?)");
+    wait_until([w] { return w->isMinimized() && !x_viewable(w); }, KIT_SCRIPT_ANSWER_MS);
+    if (!w->isMinimized()) kit_script_fail(name + " was not minimised within a minute (no window manager?)");
     g_fronts.out_of_sight.emplace_back(w);
 }
 
@@ -170,8 +170,8 @@ void xunminimize_verb(const std::vector<std::string>& words)
         if (each->isMinimized()) w = each;
     if (!w) kit_script_fail(words[0] + " is not minimised");
     xdotool_window("windowmap", w);
-    wait_until([w] { return shown(w); }, 5000);
-    if (!shown(w)) kit_script_fail(words[0] + " did not show again within 5 s");
+    wait_until([w] { return shown(w); }, KIT_SCRIPT_ANSWER_MS);
+    if (!shown(w)) kit_script_fail(words[0] + " did not show again within a minute");
     std::erase(g_fronts.out_of_sight, QPointer<QWidget>(w));
     kit_script_say(words[0] + " shown again\n");
 }
@@ -202,6 +202,8 @@ void xshown_verb(const std::vector<std::string>& words)
         QWidget* a = QApplication::activeWindow();
         return a && kit_window_kind(a) == kind && shown(a) && x_typed_into(a);
     };
+    // A window may show without the keys, or not at all: after 5 s the
+    // line says how it is.
     wait_until(shown_active, 5000);
     std::vector<QWidget*> all = windows_of(kind);
     QWidget* active = QApplication::activeWindow();

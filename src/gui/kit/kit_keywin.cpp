@@ -1,5 +1,6 @@
 #include "gui/kit/kit_keywin.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -282,6 +283,28 @@ void kw_pressed_in(QWidget* receiver, const QEvent* e)
     kw_activate(win);
 }
 
+// While a menu of the program is open it holds the keyboard (its grab):
+// every key goes to it wherever the window manager puts the focus
+// meanwhile. A window manager whose focus follows the pointer moves the
+// focus off the program when a menu opens under the pointer (it sees the
+// pointer leave its window for one it does not manage); the X server
+// reports that move with the grab's mark, and Qt, told the focus left,
+// gives up being the active program a moment later and closes every menu
+// open: one opened with the keys, or a submenu the user clicked, vanished.
+// Such a report is let go; where the focus really is comes again when the
+// menu closes and lets the keyboard go.
+class kw_grabbed_focus_filter : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        if ((e->response_type & 0x7f) != XCB_FOCUS_OUT) return false;
+        const auto* f = static_cast<const xcb_focus_out_event_t*>(message);
+        return f->mode == XCB_NOTIFY_MODE_WHILE_GRABBED && QApplication::activePopupWidget();
+    }
+};
+
 class kw_filter : public QObject {
 public:
     using QObject::QObject;
@@ -407,5 +430,6 @@ void kit_keywin_start()
     if (kw.started) return;
     kw.started = true;
     qApp->installEventFilter(new kw_filter(qApp));
+    if (kw_x_connection()) qApp->installNativeEventFilter(new kw_grabbed_focus_filter);
     if (QWidget* a = QApplication::activeWindow()) kw_note_front(a);
 }

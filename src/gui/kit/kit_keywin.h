@@ -26,6 +26,9 @@
 //   - On X a window's icon, while it is minimised, is kept off the other
 //     windows' bars (a window manager that puts it under the pointer puts
 //     it over the Command line the user just typed in).
+//   - On X a menu open holds the keys: a window manager that moves the
+//     focus off the program meanwhile (its focus follows the pointer onto
+//     the menu) neither closes it nor makes the program inactive.
 // Focus inside one window (which pane or control takes the keys) stays
 // that window's own.
 #pragma once

@@ -209,7 +209,7 @@ void kit_script_x_close(QWidget* w)
     QTimer wake;
     wake.start(50);
     while (!filter.seen) {
-        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the close over within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the close over within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     for (int i = 0; i < 3; ++i) QApplication::processEvents();

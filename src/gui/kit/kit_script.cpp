@@ -959,40 +959,61 @@ struct x_marker_filter : QAbstractNativeEventFilter {
     }
 };
 
-void x_input(const QStringList& input)
+// The main window, which carries the marker, on the X platform (else null).
+QWidget* x_main_window()
 {
     QWidget* marker = nullptr;
     for (QWidget* top : QApplication::topLevelWidgets())
         if (top->objectName() == QLatin1String("main")) marker = top;
-    if (!marker || QGuiApplication::platformName() != QLatin1String("xcb"))
-        kit_script_fail("real input needs the X platform and the main window");
+    return QGuiApplication::platformName() == QLatin1String("xcb") ? marker : nullptr;
+}
+
+QWidget* x_marker_window()
+{
+    QWidget* marker = x_main_window();
+    if (!marker) kit_script_fail("real input needs the X platform and the main window");
+    return marker;
+}
+
+void xdotool_run(const QStringList& args)
+{
+    QProcess x;
+    x.start(QStringLiteral("xdotool"), args);
+    if (!x.waitForFinished(KIT_SCRIPT_ANSWER_MS))
+        kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within a minute");
+    if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+        kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
+                        "): " + x.readAllStandardError().trimmed().toStdString());
+}
+
+// A round trip to the X server: returns once the program has taken every
+// event the server sent before it (the marker's change comes after them).
+void x_sync()
+{
     static x_marker_filter filter;
     static bool installed = false;
     if (!installed) qApp->installNativeEventFilter(&filter), installed = true;
-    filter.window = static_cast<uint32_t>(marker->winId());
+    filter.window = static_cast<uint32_t>(x_marker_window()->winId());
     static unsigned long sent = 0;
     const unsigned long mine = ++sent;
-    // Two runs: xdotool's type takes every word after it as text. The
-    // first has made the server take the input when it ends.
-    const QStringList mark{QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
-                           QString::number(filter.window)};
-    for (const QStringList& args : {input, mark}) {
-        QProcess x;
-        x.start(QStringLiteral("xdotool"), args);
-        if (!x.waitForFinished(20000))
-            kit_script_fail("xdotool " + args.join(' ').toStdString() + " did not end within 20 s");
-        if (x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
-            kit_script_fail("xdotool " + args.join(' ').toStdString() + " failed (" + std::to_string(x.exitCode()) +
-                            "): " + x.readAllStandardError().trimmed().toStdString());
-    }
+    xdotool_run({QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("orvel-gui"),
+                 QString::number(filter.window)});
     QElapsedTimer clock;
     clock.start();
     QTimer wake;
     wake.start(50);
     while (filter.seen < mine) {
-        if (clock.elapsed() > 20000) kit_script_fail("the X server did not hand the input over within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the X server did not hand the input over within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+void x_input(const QStringList& input)
+{
+    x_marker_window();
+    // xdotool has made the server take the input when it ends.
+    xdotool_run(input);
+    x_sync();
     // What the input set going (a menu that opens, a window that shows)
     // runs before the next verb.
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
@@ -1017,7 +1038,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
     // An alert the last input raises comes in the program's time (a window
     // activated by the click checks its file first): it is waited for.
     if (path.rfind("alert/", 0) == 0) {
-        x_wait_for([&path] { return kit_object_find(path, nullptr) != nullptr; }, 10000);
+        x_wait_for([&path] { return kit_object_find(path, nullptr) != nullptr; }, KIT_SCRIPT_ANSWER_MS);
     }
     QObject* o = need_object(path);
     if (auto* m = qobject_cast<QMenu*>(o)) {
@@ -1031,7 +1052,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
                     if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible()) return true;
                 return false;
             },
-            10000);
+            KIT_SCRIPT_ANSWER_MS);
         for (QObject* owner : m->menuAction()->associatedObjects())
             if (auto* up = qobject_cast<QMenu*>(owner); up && up->isVisible())
                 return {up, up->actionGeometry(m->menuAction()).center()};
@@ -1047,7 +1068,7 @@ std::pair<QWidget*, QPoint> x_place(const std::string& path)
                     if (auto* w = qobject_cast<QWidget*>(owner); w && w->isVisible()) return true;
                 return false;
             },
-            10000);
+            KIT_SCRIPT_ANSWER_MS);
         for (QObject* owner : a->associatedObjects()) {
             if (auto* m = qobject_cast<QMenu*>(owner); m && m->isVisible() && a->isVisible()) return {m, m->actionGeometry(a).center()};
             if (auto* tb = qobject_cast<QToolBar*>(owner); tb && tb->isVisible())
@@ -1076,7 +1097,7 @@ void x_pointer(QWidget* w, QPoint at, bool click, int clicks = 1, Qt::KeyboardMo
     QTimer wake;
     wake.start(50);
     while (!top->windowHandle() || !top->windowHandle()->isExposed()) {
-        if (clock.elapsed() > 20000) kit_script_fail("the window did not come on the screen within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the window did not come on the screen within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const QPoint in_top = w->mapTo(top, at);
@@ -1119,23 +1140,56 @@ QPoint x_beside_parts(QWidget* w, QPoint at)
 void x_move(QWidget* w, QPoint at) { x_pointer(w, at, false); }
 
 // Waits until the windows shown are on the screen where and as large as
-// the program asked, and the focus where it asked: where another window
-// shows is known only then, and a click is not undone after.
-void x_wait_settled()
+// the program asked.
+void x_wait_settled_windows()
 {
     QElapsedTimer clock;
     clock.start();
     QTimer tick;
     tick.start(20);
     while (!kit_x_windows_settled()) {
-        if (clock.elapsed() > 20000) kit_script_fail("the windows shown did not settle on the screen within 20 s");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS)
+            kit_script_fail("the windows shown did not settle on the screen within a minute");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+}
+
+// The same, and the focus where the program asked: where another window
+// shows is known only then, and a click is not undone after.
+void x_wait_settled()
+{
+    x_wait_settled_windows();
     // A window made active before it was mapped takes the focus once it is:
     // a little while for that, and on regardless (a window manager may keep
     // the focus where the pointer is).
-    clock.restart();
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.start(20);
     while (!kit_x_focus_agrees() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// Waits until the windows are as the window manager and the program leave
+// them after the last input: every window shown on the screen, and a round
+// trip to the X server that changes neither the window the program holds
+// active nor the server's focus, which agree (a window shown a moment ago
+// takes the focus once it is mapped, after the window manager may have
+// given it to the window under the pointer; after 5 s of a focus that
+// stays elsewhere, on regardless).
+void x_settle()
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        x_wait_settled_windows();
+        const QWidget* active = QApplication::activeWindow();
+        const unsigned focus = kit_x_focus_window();
+        x_sync();
+        if (QApplication::activeWindow() == active && kit_x_focus_window() == focus &&
+            (kit_x_focus_agrees() || clock.elapsed() > 5000))
+            return;
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS) kit_script_fail("the window in front did not settle within a minute");
+    }
 }
 
 // xclick OBJECT shown: a widget clicked where it shows nearest its middle,
@@ -1167,7 +1221,8 @@ void x_title_click(QWidget* top, const std::string& name)
     QTimer wake;
     wake.start(20);
     while (QApplication::activeWindow() != top) {
-        if (clock.elapsed() > 20000) kit_script_fail(name + " did not become active within 20 s of a click on its title bar");
+        if (clock.elapsed() > KIT_SCRIPT_ANSWER_MS)
+            kit_script_fail(name + " did not become active within a minute of a click on its title bar");
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
@@ -1306,8 +1361,9 @@ std::string file_head(const std::string& path, long n)
 //                           sheet, answered by that real key or click;
 //                           `user title KEY`: its title bar clicked first
 //   front [WINDOW]          the key window and the menu open; with WINDOW,
-//                           once that window is active (after 5 s, which
-//                           window is active instead)
+//                           once that window is active (after a minute, which
+//                           window is active instead); without, on a real
+//                           X server, once the windows have settled
 //   owner WINDOW            the window a window (a file panel) belongs to
 //   wait                    goes on once the engine waits for the user (at
 //                           its prompt, or for a key at a -more- pause) and
@@ -1332,7 +1388,8 @@ std::string file_head(const std::string& path, long n)
 //   xbars                   the shown windows from the back to the front as
 //                           the X server stacks them, and each bar (menu
 //                           bar, toolbar) the frame in front covers
-//   barmenus                the titles of the menus the bar shows
+//   barmenus [keys]         the titles of the menus the bar shows; keys:
+//                           each menu's name and the keys that open it
 //   menu [open] menu/NAME/ITEM[:TAG]
 //                           runs that item whichever window is in front
 //                           (TAG picks among items of one name); `open`
@@ -1346,6 +1403,8 @@ std::string file_head(const std::string& path, long n)
 //                           and clicked (xmove: not clicked);
 //                           keys pressed; each returns once the program has
 //                           taken the input
+//   xmove menu/NAME below   the pointer where the bar's menu shows its first
+//                           row once it opens
 //   xclick OBJECT shown     a widget clicked where it shows nearest its
 //                           middle (other windows cover the rest)
 //   xclick OBJECT PLACE…    a widget clicked at a place its window folder
@@ -1424,9 +1483,17 @@ void run_verb(const script_line& l)
     } else if (v == "xmove") {
         // xmove OBJECT: the pointer moved there, nothing clicked (a window
         // manager that gives the focus to the window under the pointer
-        // gives it that window's).
-        if (w.size() != 1) kit_script_fail("xmove needs one object");
-        const auto [widget, at] = x_place(w[0]);
+        // gives it that window's). `xmove menu/NAME below`: a menu of the
+        // bar, closed, where its first row shows once it opens.
+        const bool below = w.size() == 2 && w[1] == "below";
+        if (w.size() != 1 && !below) kit_script_fail("xmove needs one object");
+        auto [widget, at] = x_place(w[0]);
+        if (below) {
+            auto* bar = qobject_cast<QMenuBar*>(widget);
+            auto* m = qobject_cast<QMenu*>(need_object(w[0]));
+            if (!bar || !m) kit_script_fail(w[0] + " is no menu of the bar");
+            at = bar->actionGeometry(m->menuAction()).bottomLeft() + QPoint(12, 12);
+        }
         x_move(widget, at);
     } else if (v == "xkey") {
         // xkey KEY...: keys pressed and let go, one after the other.
@@ -1445,7 +1512,7 @@ void run_verb(const script_line& l)
         // front [WINDOW]: with a window kind (or object name), once that
         // window is the active one: the window manager and the X server hand
         // the focus over after the input that asked for it, in their time.
-        // After 5 s a line first says which window is active instead.
+        // After a minute a line first says which window is active instead.
         if (w.size() > 1) kit_script_fail("front takes at most a window");
         if (w.size() == 1) {
             auto is_front = [&] {
@@ -1456,10 +1523,11 @@ void run_verb(const script_line& l)
             clock.start();
             QTimer wake;
             wake.start(20);
-            while (!is_front() && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            while (!is_front() && clock.elapsed() < KIT_SCRIPT_ANSWER_MS)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             // The keys typed ahead of a question reach the window it served
             // once it is in front again: the verbs after go on then.
-            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < 5000)
+            while (is_front() && !kit_question_keys_settled() && clock.elapsed() < KIT_SCRIPT_ANSWER_MS)
                 QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             for (int i = 0; i < 3; ++i) QApplication::processEvents();
             if (!is_front()) {
@@ -1468,6 +1536,12 @@ void run_verb(const script_line& l)
                 say(w[0] + " is not in front: active " +
                     (a ? (kind.empty() ? a->objectName().toStdString() : kind) : std::string("none")) + "\n");
             }
+        } else if (x_main_window()) {
+            // Without one, on a real X server, as the window manager and
+            // the program leave the windows after the last input (a window
+            // it opened comes on the screen and takes the keys in their
+            // time).
+            x_settle();
         }
         say(front_line());
     } else if (v == "head") {
@@ -1651,8 +1725,8 @@ void run_verb(const script_line& l)
         if (!w.empty()) kit_script_fail("xbars takes nothing");
         say(kit_script_xbars());
     } else if (v == "barmenus") {
-        if (!w.empty()) kit_script_fail("barmenus takes nothing");
-        say(kit_script_bar_menus());
+        if (!w.empty() && !(w.size() == 1 && w[0] == "keys")) kit_script_fail("barmenus takes nothing or keys");
+        say(kit_script_bar_menus(!w.empty()));
     } else if (v == "walk") {
         say(walk_verb(w));
     } else if (v == "onscreen") {
@@ -1897,7 +1971,7 @@ void pass_while(const std::function<bool()>& still, qint64 limit_ms, const char*
 std::vector<QPointer<QAbstractAnimation>> animations_running;
 
 // The longest a verb waits for the animations before it.
-constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = 10000;
+constexpr qint64 SCRIPT_ANIMATION_WAIT_MS = KIT_SCRIPT_ANSWER_MS;
 
 void animations_end()
 {
@@ -1908,7 +1982,7 @@ void animations_end()
             });
             return !animations_running.empty();
         },
-        SCRIPT_ANIMATION_WAIT_MS, "an animation of a window did not end within 10 s");
+        SCRIPT_ANIMATION_WAIT_MS, "an animation of a window did not end within a minute");
 }
 
 // Set on a modal window while an answer posted on its loop runs.
@@ -1921,7 +1995,7 @@ constexpr char KIT_ANSWERING[] = "kitAnswering";
 std::vector<QPointer<QWidget>> answers_pending;
 
 // The longest a verb waits for the answers posted before it.
-constexpr qint64 SCRIPT_ANSWER_WAIT_MS = 10000;
+constexpr qint64 SCRIPT_ANSWER_WAIT_MS = KIT_SCRIPT_ANSWER_MS;
 
 void answers_end()
 {
@@ -1932,7 +2006,7 @@ void answers_end()
         return !answers_pending.empty();
     };
     if (!pending()) return;
-    pass_while(pending, SCRIPT_ANSWER_WAIT_MS, "a question was not answered within 10 s");
+    pass_while(pending, SCRIPT_ANSWER_WAIT_MS, "a question was not answered within a minute");
     // What the answer started (the keys given back to a window) is over
     // before the next verb, as after a question's own loop.
     settled();

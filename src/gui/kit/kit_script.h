@@ -21,6 +21,14 @@ class QAbstractAnimation;
 class QDialog;
 class QWidget;
 
+// The longest a verb waits for what the X server, the window manager, a
+// helper (xdotool) or the program must answer after the input before it: a
+// window shown, a menu opened, the keys handed over, a question answered.
+// An idle machine answers in moments, one loaded by other work in seconds;
+// only a wait that runs out fails the session (or says where the keys went
+// instead).
+constexpr int KIT_SCRIPT_ANSWER_MS = 60000;
+
 // Reads the script; 0, or 1 with the reason in why.
 int kit_script_load(const char* path, std::string* why);
 bool kit_script_loaded();

@@ -28,7 +28,7 @@ QString x_run(const QStringList& args)
 {
     QProcess x;
     x.start(QStringLiteral("xwininfo"), args);
-    if (!x.waitForFinished(20000) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
+    if (!x.waitForFinished(KIT_SCRIPT_ANSWER_MS) || x.exitStatus() != QProcess::NormalExit || x.exitCode() != 0)
         kit_script_fail("xwininfo " + args.join(' ').toStdString() + " failed: " + x.readAllStandardError().trimmed().toStdString());
     return QString::fromLocal8Bit(x.readAllStandardOutput());
 }
@@ -133,13 +133,19 @@ std::string kit_script_xbars()
     return out + (clear ? "front covers no bar\n" : "");
 }
 
-std::string kit_script_bar_menus()
+std::string kit_script_bar_menus(bool keys)
 {
     QMenuBar* bar = kit_menu_bar();
     if (!bar) return "no menu bar\n";
-    std::string out = "menus:";
-    for (QAction* a : bar->actions())
-        if (a->menu() && a->isVisible() && !bar->actionGeometry(a).isEmpty())
+    std::string out = keys ? "" : "menus:";
+    for (QAction* a : bar->actions()) {
+        if (!a->menu() || !a->isVisible() || bar->actionGeometry(a).isEmpty()) continue;
+        if (!keys) {
             out += " " + a->text().remove(QLatin1Char('&')).toStdString();
-    return out + "\n";
+            continue;
+        }
+        const QKeySequence k = QKeySequence::mnemonic(a->text());
+        out += a->menu()->objectName().toStdString() + " " + (k.isEmpty() ? std::string("none") : k.toString().toStdString()) + "\n";
+    }
+    return keys ? out : out + "\n";
 }

@@ -9,5 +9,7 @@
 // the window in front covers, by the frames the server holds (a window
 // manager's border and title included); "front covers no bar" when none.
 std::string kit_script_xbars();
-// `barmenus`: the titles of the menus the bar shows, in its order.
-std::string kit_script_bar_menus();
+// `barmenus`: the titles of the menus the bar shows, in its order; with
+// keys, a line for each: its object name and the keys that open it
+// ("none").
+std::string kit_script_bar_menus(bool keys = false);

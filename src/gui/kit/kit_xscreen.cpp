@@ -213,3 +213,13 @@ bool kit_x_focus_agrees()
     const xcb_window_t root = x_root(c);
     return x_top_of(c, focus, root) == x_top_of(c, static_cast<xcb_window_t>(active->winId()), root);
 }
+
+unsigned kit_x_focus_window()
+{
+    xcb_connection_t* c = x_connection();
+    if (!c) return 0;
+    xcb_get_input_focus_reply_t* r = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const xcb_window_t focus = r ? r->focus : XCB_NONE;
+    free(r);
+    return focus;
+}

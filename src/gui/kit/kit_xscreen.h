@@ -34,3 +34,7 @@ bool kit_x_windows_settled();
 // active. A window asked to be active before it was on the screen takes
 // the focus once it is mapped: until then a click elsewhere may be undone.
 bool kit_x_focus_agrees();
+
+// The X window that holds the server's keyboard focus (or PointerRoot,
+// None); 0 off X.
+unsigned kit_x_focus_window();
