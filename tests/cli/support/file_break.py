@@ -55,6 +55,11 @@ BREAK_LIMIT = 5.0
 # block).
 PIECES = 65536
 SESSION_LIMIT = 30.0
+# A session still taking case e's bytes is not hung: its limit runs from
+# the last time it read more, up to this far from its start (a reader that
+# shows every byte, as type does, takes them at a few megabytes a second
+# on two busy cores).
+FEED_LIMIT = 240.0
 # Far above what a session of the sanitizer build holds (a few hundred
 # megabytes), far below what a reader that keeps an endless stream's line
 # reaches before a Break or the session's limit.
@@ -278,7 +283,14 @@ def run_case(orvel, env, folder, row, case):
     peak_kb = 0
     base_kb = None
     start_read = bytes_read(proc.pid)
-    while time.monotonic() - start < SESSION_LIMIT:
+    deadline = start + SESSION_LIMIT
+    last_read = start_read
+    while time.monotonic() < deadline:
+        if case == "e" and first_signal is None:
+            now_read = bytes_read(proc.pid)
+            if now_read > last_read:
+                last_read = now_read
+                deadline = min(start + FEED_LIMIT, max(deadline, time.monotonic() + SESSION_LIMIT))
         with open(out_path, "rb") as f:
             text = f.read().decode("utf-8", "replace")
         peak_kb = max(peak_kb, peak_memory_kb(proc.pid))
