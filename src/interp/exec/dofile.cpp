@@ -235,6 +235,8 @@ bool exec_file_reader_more(exec_file_reader* r)
 {
     if (r->pushed_back || r->position < r->fill) return true;
     if (r->fill <= 0) return r->fill < 0;
+    // A Break while the read waits (a FIFO whose writer writes nothing)
+    // ends the file as a read error; the caller sees break_flag.
     const int64_t n = io_read_some(r->fd, r->buffer, sizeof r->buffer);
     r->position = 0;
     r->fill = static_cast<int32_t>(n);
@@ -249,24 +251,13 @@ int exec_file_reader_getc(exec_file_reader* r, int* status)
         r->pushed_back = 0;
         return static_cast<signed char>(c);
     }
-    if (r->position >= r->fill) {
-        if (r->fill <= 0) {
-            *status = r->fill < 0 ? -2 : -1;
-            return -1;
-        }
-        // A Break while the read waits (a FIFO whose writer writes
-        // nothing) ends the file as a read error; the caller sees break_flag.
-        int64_t n = io_read_some(r->fd, r->buffer, sizeof r->buffer);
-        r->position = 0;
-        r->fill = static_cast<int32_t>(n);
-        if (n == 0) {
-            *status = -1;
-            return -1;
-        }
-        if (n < 0) {
-            *status = -2;
-            return -1;
-        }
+    if (!exec_file_reader_more(r)) {
+        *status = -1;
+        return -1;
+    }
+    if (r->fill < 0) {
+        *status = -2;
+        return -1;
     }
     return static_cast<signed char>(r->buffer[r->position++]);
 }
